@@ -1,0 +1,15 @@
+#pragma once
+
+#include "display/cell_grid.h"
+#include "engine/board_types.h"
+
+namespace spadorn {
+
+// Brings the 200 board cells in line with the two well layers. A cell is set only
+// when its colour really changes; a cell held by both layers shows the falling colour.
+void RefreshScreen(CellGrid& grid, const Layer& settled, const Layer& falling, const Palette& colors);
+
+// Paints all 16 preview cells from the next piece: its colours, black elsewhere.
+void PaintPreview(CellGrid& grid, const Pattern& next, const Palette& colors);
+
+} // namespace spadorn

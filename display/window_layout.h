@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/board_types.h"
+
+#include <array>
+#include <string_view>
+
+namespace spadorn {
+
+// Lengths on screen are in twips: 1/1440 inch, 15 to a logical pixel at 96 dpi.
+inline constexpr int kTwipsPerPixel = 15;
+
+struct TwipRect {
+    int left { 0 };
+    int top { 0 };
+    int width { 0 };
+    int height { 0 };
+};
+
+// The play area and what it holds, relative to its top-left corner.
+inline constexpr int kEkranWidth = 6375;
+inline constexpr int kEkranHeight = 7815;
+inline constexpr TwipRect kRamka { 2400, 240, 3855, 7455 };
+inline constexpr int kRamkaPenPixels = 7;
+inline constexpr Rgb kLabelColor { 0, 255, 255 };
+inline constexpr Rgb kRamkaColor { 0, 255, 255 };
+inline constexpr Rgb kWindowGrey { 192, 192, 192 };
+
+enum class TextAlign { Left, Center, Right };
+
+struct LabelSpec {
+    std::string_view name;    // object name
+    std::string_view caption; // UTF-8
+    TwipRect geometry;
+    TextAlign align;
+    int points;
+    bool italic;
+};
+
+// All bold, cyan, on a transparent background. "Pauza" is hidden except while paused.
+inline constexpr std::array<LabelSpec, 8> kLabels {{
+    { "Label1", "Punkty:", { 360, 240, 1815, 615 }, TextAlign::Left, 24, false },
+    { "Punkty", "0", { 240, 720, 1695, 495 }, TextAlign::Right, 24, false },
+    { "Label3", "Następny klocek:", { 120, 1320, 2295, 375 }, TextAlign::Center, 12, false },
+    { "Pauza", "Pauza", { 120, 4200, 2295, 615 }, TextAlign::Center, 24, true },
+    { "Speed_Text", "Prędkość:", { 120, 4920, 2295, 615 }, TextAlign::Left, 24, false },
+    { "GameSpeed", "1", { 960, 5520, 495, 495 }, TextAlign::Center, 24, false },
+    { "Lines_Text", "Linie:", { 120, 6360, 2175, 615 }, TextAlign::Center, 24, false },
+    { "Lines", "0", { 120, 6840, 2295, 615 }, TextAlign::Center, 24, false },
+}};
+
+// Where the layout timer puts the play area and how large it makes the background,
+// for the window's outer size (frame, title bar and menu bar included).
+struct WindowLayout {
+    int ekranLeft { 0 };
+    int ekranTop { 0 };
+    int backgroundWidth { 0 };
+    int backgroundHeight { 0 };
+};
+
+WindowLayout LayOutWindow(int outerWidthTwips, int outerHeightTwips);
+
+constexpr int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+constexpr int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+
+} // namespace spadorn
