@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: the release build with all its tests
+# (engine, display, the Qt tests on the offscreen platform and the real-window test under Xvfb),
+# the engine and display tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# short key-mashing run of the game. Stops at the first stage that fails.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+jobs=2
+keymash_seconds=${KEYMASH_SECONDS:-10}
+summary=()
+started=$SECONDS
+
+print_summary() {
+    echo
+    echo "==== summary"
+    printf '%s\n' "${summary[@]}"
+}
+
+# stage NAME COMMAND...: runs one stage with errexit in force inside it, and records the outcome.
+stage() {
+    local name=$1 t0=$SECONDS status=0
+    shift
+    echo
+    echo "==== $name"
+    set +e
+    (set -e; "$@")
+    status=$?
+    set -e
+    if ((status == 0)); then
+        summary+=("PASS  $name ($((SECONDS - t0)) s)")
+    else
+        summary+=("FAIL  $name ($((SECONDS - t0)) s, exit status $status)")
+        print_summary
+        echo "test.sh: FAILED after $((SECONDS - started)) s"
+        exit "$status"
+    fi
+}
+
+build_release() {
+    cmake --preset release
+    cmake --build --preset release -j"$jobs"
+}
+
+test_release() {
+    ctest --preset release
+}
+
+build_asan() {
+    cmake --preset asan
+    cmake --build --preset asan -j"$jobs"
+}
+
+test_asan() {
+    ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        ctest --preset asan
+}
+
+keymash() {
+    bash tests/e2e/keymash.sh build/release/app/spadorn "$keymash_seconds"
+}
+
+stage "install packages" bash scripts/setup.sh
+stage "build release" build_release
+stage "tests, release (ctest)" test_release
+stage "build asan" build_asan
+stage "tests, asan + ubsan (ctest)" test_asan
+stage "key mashing, ${keymash_seconds} s" keymash
+
+print_summary
+echo "test.sh: all stages passed in $((SECONDS - started)) s"
