@@ -1,0 +1,356 @@
+#include "app/main_window.h"
+
+#include "app/menu_table.h"
+#include "app/message_boxes.h"
+#include "app/play_area.h"
+#include "display/window_layout.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <array>
+
+namespace spadorn {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Vorlen`s Spadorn");
+// The title of every box that sets none of its own.
+const QString kProgramTitle = QStringLiteral("SPADORN");
+const QString kQuitQuestion = QStringLiteral("Czy na pewno chcesz wyjść?");
+const QString kGameOverText = QStringLiteral("Gra skończona!");
+const QString kAboutTitle = QStringLiteral("Informacje o programie.");
+const QString kHelpTitle = QStringLiteral("W przypadku problemów...");
+
+// Each box text is a list of paragraphs separated by an empty line.
+constexpr std::array<const char*, 3> kAboutLines { "", "", "" };
+constexpr std::array<const char*, 2> kHelpParagraphs {
+    "Czasami pod Windows 98 (ewentualnie Windows 95 z zainstalowanym Internet Explorer`em 4.0) zdają się "
+    "występować pewne problemy, tzn. mimo rozdzielczości 800x600 na ekranie nie mieści się cały ''obszar gry'' "
+    "Należy wtedy grę uruchomić w rozdzielczości wyższej niż 800x600",
+    "Jeżeli uważasz że komputer ze zbyt dużym opóźnieniem reaguje na naciskane klawisze zmniejsz "
+    "''Opóźnianie powtarzania'' w ustawieniach klawiatury w Panelu Sterowania.",
+};
+
+constexpr int kStartTickInterval = 500;
+constexpr int kLayoutInterval = 1;
+
+template <std::size_t N>
+QString paragraphs(const std::array<const char*, N>& lines)
+{
+    QStringList list;
+    for (const char* line : lines)
+        list << QString::fromUtf8(line);
+    return list.join(QStringLiteral("\n\n"));
+}
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+Key toKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return Key::Left;
+    case Qt::Key_Up:
+        return Key::Up;
+    case Qt::Key_Right:
+        return Key::Right;
+    case Qt::Key_Down:
+        return Key::Down;
+    default:
+        return Key::Other;
+    }
+}
+
+QTimer* createTimer(const QString& name, int interval, QObject* parent)
+{
+    auto* timer = new QTimer(parent);
+    timer->setObjectName(name);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(interval);
+    return timer;
+}
+
+std::mt19937_64 seededGenerator()
+{
+    std::random_device device;
+    std::seed_seq seed { device(), device(), device(), device() };
+    return std::mt19937_64(seed);
+}
+
+} // namespace
+
+MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent)
+    : QMainWindow(parent)
+    , m_generator(seededGenerator())
+    , m_random(std::move(random))
+    , m_boxes(boxes)
+{
+    if (!m_boxes) {
+        m_ownBoxes = std::make_unique<MessageBoxes>(this);
+        m_boxes = m_ownBoxes.get();
+    }
+
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/spadorn/icon.png")));
+    // Keys belong to the window itself: nothing inside it takes the focus.
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto* client = new QWidget(this);
+    client->setFocusPolicy(Qt::NoFocus);
+    client->setAutoFillBackground(true);
+    QPalette black = client->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    client->setPalette(black);
+    setCentralWidget(client);
+
+    m_background = new QLabel(client);
+    m_background->setObjectName(QStringLiteral("Tło"));
+    m_background->setFocusPolicy(Qt::NoFocus);
+    m_background->setScaledContents(true);
+    m_background->setPixmap(QPixmap(QStringLiteral(":/spadorn/background.png")));
+    m_background->hide();
+
+    m_ekran = new PlayArea(m_grid, client);
+    m_ekran->hide();
+    m_ekran->raise();
+    m_pauseLabel = m_ekran->label("Pauza");
+    m_scoreLabel = m_ekran->label("Punkty");
+    m_rowsLabel = m_ekran->label("Lines");
+    m_speedLabel = m_ekran->label("GameSpeed");
+    m_shownScore = m_scoreLabel->text().toStdString();
+    m_shownRows = m_rowsLabel->text().toStdString();
+    m_shownSpeed = m_speedLabel->text().toStdString();
+
+    m_tickTimer = createTimer(QStringLiteral("Czas"), kStartTickInterval, this);
+    m_layoutTimer = createTimer(QStringLiteral("Ustaw_Ramkę"), kLayoutInterval, this);
+    connect(m_tickTimer, &QTimer::timeout, this, &MainWindow::tick);
+    connect(m_layoutTimer, &QTimer::timeout, this, &MainWindow::layOut);
+
+    createMenus();
+    menuBar()->setFocusPolicy(Qt::NoFocus);
+
+    m_engine.StartUp();
+    // Start-up lays out every cell: one full repaint instead of 216 small ones.
+    m_grid.clearChanged();
+    m_ekran->update();
+    showChanges();
+
+    m_tickTimer->start();
+    m_layoutTimer->start();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createMenus()
+{
+    std::array<QMenu*, kMenuDepth + 1> open {};
+    for (const MenuEntry& entry : kMenu) {
+        const QString name = fromUtf8(entry.name);
+        const QString caption = fromUtf8(entry.caption);
+        if (entry.command == MenuCommand::Submenu) {
+            QMenu* menu = entry.level == 1 ? menuBar()->addMenu(caption) : open[entry.level - 1]->addMenu(caption);
+            menu->setObjectName(name);
+            open[entry.level] = menu;
+            continue;
+        }
+        QMenu* parentMenu = open[entry.level - 1];
+        if (entry.command == MenuCommand::Separator) {
+            parentMenu->addSeparator()->setObjectName(name);
+            continue;
+        }
+        QAction* action = parentMenu->addAction(caption);
+        action->setObjectName(name);
+        if (!entry.shortcut.empty())
+            action->setShortcut(QKeySequence(fromUtf8(entry.shortcut), QKeySequence::PortableText));
+        if (entry.check != CheckMark::None) {
+            action->setCheckable(true);
+            action->setChecked(entry.check == CheckMark::Checked);
+        }
+        connect(action, &QAction::triggered, this, [this, &entry] { runCommand(entry); });
+
+        if (entry.command == MenuCommand::Pause)
+            m_pauseAction = action;
+        else if (entry.command == MenuCommand::PieceSet && entry.argument == static_cast<int>(PieceSet::Normal))
+            m_normalAction = action;
+        else if (entry.command == MenuCommand::PieceSet && entry.argument == static_cast<int>(PieceSet::Advanced))
+            m_advancedAction = action;
+    }
+}
+
+void MainWindow::runCommand(const MenuEntry& entry)
+{
+    switch (entry.command) {
+    case MenuCommand::Submenu:
+    case MenuCommand::Separator:
+        break;
+    case MenuCommand::NewGame:
+        m_engine.StartNewGame();
+        showChanges();
+        break;
+    case MenuCommand::Pause:
+        togglePause();
+        break;
+    case MenuCommand::Quit:
+        askToQuit();
+        break;
+    case MenuCommand::Shape:
+        selectShape(static_cast<CellStyle>(entry.argument));
+        break;
+    case MenuCommand::PieceSet:
+        selectPieceSet(static_cast<PieceSet>(entry.argument));
+        break;
+    case MenuCommand::Speed:
+        m_engine.SelectSpeed(entry.argument);
+        showChanges();
+        break;
+    case MenuCommand::Debris:
+        m_engine.SelectDebrisRows(entry.argument);
+        showChanges();
+        break;
+    case MenuCommand::About:
+        inform(kAboutTitle, paragraphs(kAboutLines));
+        break;
+    case MenuCommand::Help:
+        inform(kHelpTitle, paragraphs(kHelpParagraphs));
+        break;
+    }
+}
+
+void MainWindow::togglePause()
+{
+    // The action is checkable: Qt has already moved the check mark.
+    m_pauseLabel->setVisible(m_pauseAction->isChecked());
+}
+
+void MainWindow::selectPieceSet(PieceSet set)
+{
+    m_engine.SelectPieceSet(set);
+    // Choosing the checked item again keeps its mark.
+    m_normalAction->setChecked(set == PieceSet::Normal);
+    m_advancedAction->setChecked(set == PieceSet::Advanced);
+    showChanges();
+}
+
+void MainWindow::selectShape(CellStyle style)
+{
+    m_grid.setAllStyles(style);
+    m_grid.clearChanged();
+    m_ekran->update();
+}
+
+void MainWindow::askToQuit()
+{
+    if (m_boxOpen)
+        return;
+    m_boxOpen = true;
+    const bool yes = m_boxes->askYesNo(kProgramTitle, kQuitQuestion);
+    m_boxOpen = false;
+    if (yes)
+        QCoreApplication::exit(0);
+}
+
+void MainWindow::inform(const QString& title, const QString& text)
+{
+    if (m_boxOpen)
+        return;
+    m_boxOpen = true;
+    m_boxes->inform(title, text);
+    m_boxOpen = false;
+}
+
+double MainWindow::random()
+{
+    if (m_random)
+        return m_random();
+    return m_uniform(m_generator);
+}
+
+void MainWindow::showGameOver() { inform(kProgramTitle, kGameOverText); }
+
+void MainWindow::setTickInterval(int milliseconds)
+{
+    if (m_tickTimer->interval() != milliseconds)
+        m_tickTimer->setInterval(milliseconds);
+}
+
+bool MainWindow::isPaused() const { return m_pauseAction->isChecked(); }
+
+void MainWindow::tick()
+{
+    // A message box runs its own event loop, which keeps delivering timer events.
+    if (m_boxOpen || m_engine.isGameOverBoxOpen())
+        return;
+    m_engine.Tick();
+    showChanges();
+}
+
+void MainWindow::layOut()
+{
+    const QSize outer = frameGeometry().size();
+    const WindowLayout layout = LayOutWindow(pixelsToTwips(outer.width()), pixelsToTwips(outer.height()));
+    const QPoint ekranPosition(twipsToPixels(layout.ekranLeft), twipsToPixels(layout.ekranTop));
+    if (m_ekran->pos() != ekranPosition)
+        m_ekran->move(ekranPosition);
+    const QSize backgroundSize(twipsToPixels(layout.backgroundWidth), twipsToPixels(layout.backgroundHeight));
+    if (m_background->size() != backgroundSize)
+        m_background->resize(backgroundSize);
+    m_background->setVisible(true);
+    m_ekran->setVisible(true);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Auto-repeat arrives as more key-downs, as the player expects from a held key.
+    m_engine.KeyDown(toKey(event->key()));
+    showChanges();
+    event->accept();
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    // X11 reports each repeat as a release and a press; only the final release is a key up.
+    if (!event->isAutoRepeat()) {
+        m_engine.KeyUp(toKey(event->key()));
+        showChanges();
+    }
+    event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The border cannot be dragged: once the window has its maximised size it keeps it.
+    if (!m_sizeFixed && isVisible() && isMaximized()) {
+        m_sizeFixed = true;
+        setFixedSize(size());
+    }
+}
+
+void MainWindow::showChanges()
+{
+    const StatusTexts& texts = m_engine.Texts();
+    syncLabel(m_scoreLabel, m_shownScore, texts.score);
+    syncLabel(m_rowsLabel, m_shownRows, texts.rows);
+    syncLabel(m_speedLabel, m_shownSpeed, texts.speed);
+
+    for (int index : m_grid.changed())
+        m_ekran->updateCell(index);
+    m_grid.clearChanged();
+}
+
+void MainWindow::syncLabel(QLabel* label, std::string& shown, const std::string& text)
+{
+    if (shown == text)
+        return;
+    shown = text;
+    label->setText(QString::fromStdString(text));
+}
+
+} // namespace spadorn

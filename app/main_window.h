@@ -1,0 +1,97 @@
+#pragma once
+
+#include "display/cell_grid.h"
+#include "engine/engine.h"
+#include "engine/platform.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+class QAction;
+class QLabel;
+class QTimer;
+
+namespace spadorn {
+
+class MessageBoxes;
+class PlayArea;
+struct MenuEntry;
+
+// The game's one window. It owns the cells, the rules and the two timers, turns menu
+// commands, keys and timer events into engine calls and shows what they changed.
+class MainWindow : public QMainWindow, public Platform {
+    Q_OBJECT
+public:
+    // A uniform number in [0, 1) for every draw of the rules.
+    using RandomSource = std::function<double()>;
+
+    // Without arguments the window shows real message boxes and draws from a generator
+    // seeded once from the system; tests pass their own of either.
+    explicit MainWindow(MessageBoxes* boxes = nullptr, RandomSource random = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const Engine& engine() const { return m_engine; }
+    const CellGrid& grid() const { return m_grid; }
+
+    double random() override;
+    void showGameOver() override;
+    void setTickInterval(int milliseconds) override;
+    bool isPaused() const override;
+
+public slots:
+    // The event of the game timer `Czas`.
+    void tick();
+    // The event of the layout timer `Ustaw_Ramkę`: centres the play area and fits the
+    // background to the window's outer size.
+    void layOut();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createMenus();
+    void runCommand(const MenuEntry& entry);
+    void togglePause();
+    void selectPieceSet(PieceSet set);
+    void selectShape(CellStyle style);
+    void askToQuit();
+    void inform(const QString& title, const QString& text);
+    // After every engine call: the changed status texts and the changed cells.
+    void showChanges();
+    void syncLabel(QLabel* label, std::string& shown, const std::string& text);
+
+    CellGrid m_grid;
+    std::mt19937_64 m_generator;
+    std::uniform_real_distribution<double> m_uniform { 0.0, 1.0 };
+    RandomSource m_random;
+    Engine m_engine { m_grid, *this };
+
+    std::unique_ptr<MessageBoxes> m_ownBoxes;
+    MessageBoxes* m_boxes { nullptr };
+    // Any of the program's message boxes is open: the game stands still meanwhile.
+    bool m_boxOpen { false };
+    bool m_sizeFixed { false };
+
+    QTimer* m_tickTimer { nullptr };
+    QTimer* m_layoutTimer { nullptr };
+    PlayArea* m_ekran { nullptr };
+    QLabel* m_background { nullptr };
+    QLabel* m_pauseLabel { nullptr };
+    QLabel* m_scoreLabel { nullptr };
+    QLabel* m_rowsLabel { nullptr };
+    QLabel* m_speedLabel { nullptr };
+    std::string m_shownScore;
+    std::string m_shownRows;
+    std::string m_shownSpeed;
+    QAction* m_pauseAction { nullptr };
+    QAction* m_normalAction { nullptr };
+    QAction* m_advancedAction { nullptr };
+};
+
+} // namespace spadorn

@@ -1,0 +1,169 @@
+#include "app/play_area.h"
+
+#include "app/well_frame.h"
+#include "display/cell_grid.h"
+#include "display/window_layout.h"
+
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace spadorn {
+
+namespace {
+
+constexpr int kPointsPerInch = 72;
+constexpr int kLogicalDpi = 96;
+// Corner radius of the rounded shapes as a fraction of the cell's side.
+constexpr qreal kCornerFraction = 0.2;
+const QColor kBorderLineColor(192, 192, 192);
+
+QColor toQColor(Rgb color) { return { color.red, color.green, color.blue }; }
+
+QRect toPixels(const TwipRect& rect)
+{
+    return { twipsToPixels(rect.left), twipsToPixels(rect.top), twipsToPixels(rect.width), twipsToPixels(rect.height) };
+}
+
+// Centred vertically: the stand-in fonts have taller line spacing than the labels
+// were made for, and aligned to the top their digits and descenders would be cut off.
+Qt::Alignment toAlignment(TextAlign align)
+{
+    switch (align) {
+    case TextAlign::Left:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case TextAlign::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TextAlign::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+void paintCell(QPainter& painter, const Cell& cell, const QRect& rect)
+{
+    const QColor back = toQColor(cell.back);
+    if (cell.hasBorder)
+        painter.setPen(QPen(toQColor(cell.border), 1));
+    else
+        painter.setPen(Qt::NoPen);
+    painter.setBrush(back);
+
+    // Outlines are drawn on the pixel centres so a 1-pixel line stays inside the cell.
+    const int side = std::min(rect.width(), rect.height());
+    QRectF square(0, 0, side, side);
+    square.moveCenter(QRectF(rect).center());
+    const QRectF inset = cell.hasBorder ? QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect);
+    const QRectF squareInset = cell.hasBorder ? square.adjusted(0.5, 0.5, -0.5, -0.5) : square;
+    const qreal radius = side * kCornerFraction;
+
+    switch (cell.style) {
+    case CellStyle::Rectangle:
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        if (cell.hasBorder)
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        else
+            painter.fillRect(rect, back);
+        break;
+    case CellStyle::RoundedRectangle:
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.drawRoundedRect(inset, radius, radius);
+        break;
+    case CellStyle::RoundedSquare:
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.drawRoundedRect(squareInset, radius, radius);
+        break;
+    case CellStyle::Circle:
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.drawEllipse(squareInset);
+        break;
+    }
+}
+
+} // namespace
+
+PlayArea::PlayArea(const CellGrid& grid, QWidget* parent)
+    : QFrame(parent)
+    , m_grid(grid)
+{
+    setObjectName(QStringLiteral("Ekran"));
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(twipsToPixels(kEkranWidth), twipsToPixels(kEkranHeight));
+    // Every paint fills its whole rectangle, so Qt need not paint the background
+    // picture beneath first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, Qt::black);
+    colors.setColor(QPalette::WindowText, kBorderLineColor);
+    setPalette(colors);
+
+    new WellFrame(this);
+    createLabels();
+}
+
+QRect PlayArea::cellRect(int index) const
+{
+    const Cell& cell = m_grid.cell(index);
+    return toPixels({ cell.left, cell.top, cell.width, cell.height });
+}
+
+void PlayArea::updateCell(int index) { update(cellRect(index)); }
+
+QLabel* PlayArea::label(std::string_view name) const
+{
+    return findChild<QLabel*>(fromUtf8(name), Qt::FindDirectChildrenOnly);
+}
+
+QFont PlayArea::labelFont(const LabelSpec& spec)
+{
+    QFont font;
+    // Where the original bitmap font is missing, a narrow face keeps "Punkty:" and
+    // "Prędkość:" inside their labels at the full size; DejaVu is the last resort.
+    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans Narrow"),
+        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(spec.points * kLogicalDpi / kPointsPerInch);
+    font.setBold(true);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+void PlayArea::createLabels()
+{
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, toQColor(kLabelColor));
+    for (const LabelSpec& spec : kLabels) {
+        auto* label = new QLabel(fromUtf8(spec.caption), this);
+        label->setObjectName(fromUtf8(spec.name));
+        label->setGeometry(toPixels(spec.geometry));
+        label->setAlignment(toAlignment(spec.align));
+        label->setFont(labelFont(spec));
+        label->setPalette(colors);
+        label->setAutoFillBackground(false);
+        label->setFocusPolicy(Qt::NoFocus);
+        label->setTextFormat(Qt::PlainText);
+    }
+    label("Pauza")->hide();
+}
+
+void PlayArea::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRegion& dirty = event->region();
+    for (const QRect& rect : dirty)
+        painter.fillRect(rect, Qt::black);
+    for (int index = 0; index < CellGrid::kCount; ++index) {
+        const QRect rect = cellRect(index);
+        if (dirty.intersects(rect))
+            paintCell(painter, m_grid.cell(index), rect);
+    }
+    drawFrame(&painter);
+}
+
+} // namespace spadorn

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+namespace spadorn {
+
+// The outline of the well, `Ramka`: a cyan line drawn inside its bounds, no fill, so
+// the cells beneath stay visible and the widget needs no background.
+class WellFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit WellFrame(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace spadorn

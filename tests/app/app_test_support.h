@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "app/message_boxes.h"
+#include "engine/board_types.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace spadorn::test {
+
+// Answers every box at once and remembers what it was asked. `whileOpen` runs while
+// a box counts as open, the way timer events and clicks reach the window meanwhile.
+class FakeMessageBoxes : public MessageBoxes {
+public:
+    struct Shown {
+        bool question;
+        QString title;
+        QString text;
+    };
+
+    bool askYesNo(const QString& title, const QString& text) override
+    {
+        shown.push_back({ true, title, text });
+        runWhileOpen();
+        return answer;
+    }
+
+    void inform(const QString& title, const QString& text) override
+    {
+        shown.push_back({ false, title, text });
+        runWhileOpen();
+    }
+
+    bool answer { false };
+    std::function<void()> whileOpen;
+    std::vector<Shown> shown;
+
+private:
+    void runWhileOpen()
+    {
+        if (!whileOpen)
+            return;
+        // A box opened from inside the callback must not call it again.
+        auto callback = std::move(whileOpen);
+        whileOpen = nullptr;
+        callback();
+    }
+};
+
+// Every draw gives 0: the normal set then always yields kind 1, the red ".X./XXX".
+inline MainWindow::RandomSource alwaysZero()
+{
+    return [] { return 0.0; };
+}
+
+// A window whose timers stand still, so a test decides when the game ticks. Every
+// random draw gives `draw`; with 0 the normal set always yields kind 1, the red ".X./XXX".
+struct WindowUnderTest {
+    FakeMessageBoxes boxes;
+    MainWindow window;
+
+    explicit WindowUnderTest(double draw = 0.0)
+        : window(&boxes, [draw] { return draw; })
+    {
+        timer("Czas")->stop();
+        timer("Ustaw_Ramkę")->stop();
+    }
+
+    QAction* action(const char* name) const { return window.findChild<QAction*>(QString::fromUtf8(name)); }
+    QLabel* label(const char* name) const { return window.findChild<QLabel*>(QString::fromUtf8(name)); }
+    QTimer* timer(const char* name) const { return window.findChild<QTimer*>(QString::fromUtf8(name)); }
+    const GameState& state() const { return window.engine().State(); }
+    int tickInterval() const { return timer("Czas")->interval(); }
+};
+
+// The cells of a layer that hold a value, as (column, row) pairs in column-major order.
+inline std::vector<std::pair<int, int>> occupied(const Layer& layer)
+{
+    std::vector<std::pair<int, int>> cells;
+    for (int c = 1; c <= kWellColumns; ++c)
+        for (int r = 1; r <= kWellRows; ++r)
+            if (layer[c][r] != 0)
+                cells.emplace_back(c, r);
+    return cells;
+}
+
+} // namespace spadorn::test
