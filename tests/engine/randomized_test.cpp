@@ -1,0 +1,48 @@
+#include "tests/engine/random_player.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace spadorn::test {
+namespace {
+
+class RandomPlay : public ::testing::TestWithParam<std::uint64_t> { };
+
+// Thousands of ticks of random keys and menu commands; the Referee checks the
+// whole state and the invariants after every step.
+TEST_P(RandomPlay, keeps_every_invariant_and_the_score_arithmetic)
+{
+    constexpr long long kTicks = 15000;
+    const std::uint64_t seed = GetParam();
+    CellGrid grid;
+    FakePlatform platform(seed);
+    Engine engine(grid, platform);
+    engine.StartUp();
+    Referee referee(engine, grid, platform);
+    referee.probeGameOverBox();
+    ASSERT_EQ(referee.start(), "");
+    RandomPlayer player(seed * 7919 + 1);
+
+    long long ticks = 0;
+    while (ticks < kTicks) {
+        const RandomPlayer::Step step = player.play(referee, engine, platform);
+        ASSERT_EQ(step.error, "") << "seed " << seed;
+        ticks += step.wasTick ? 1 : 0;
+    }
+
+    const RefereeCounts& counts = referee.counts();
+    EXPECT_GT(counts.landings, 100);
+    EXPECT_GT(counts.rowsRemoved, 0);
+    EXPECT_GT(counts.gameOvers, 0);
+    EXPECT_GT(counts.games, 1);
+    EXPECT_GT(counts.speedUps, 0);
+    std::cout << "[ counts   ] seed " << seed << ": " << counts.steps << " steps, " << counts.landings << " landings, "
+              << counts.rowsRemoved << " rows, " << counts.speedUps << " speed-ups, " << counts.games << " games, "
+              << counts.gameOvers << " game-overs, most rows in one landing " << counts.mostRowsInOneLanding << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay, ::testing::Values(1U, 2U, 3U, 2024U));
+
+} // namespace
+} // namespace spadorn::test
