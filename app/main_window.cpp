@@ -331,6 +331,39 @@ void MainWindow::resizeEvent(QResizeEvent* event)
         m_sizeFixed = true;
         setFixedSize(size());
     }
+    keepMaximisedPlace();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    keepMaximisedPlace();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        keepMaximisedPlace();
+}
+
+void MainWindow::keepMaximisedPlace()
+{
+    if (!m_sizeFixed || m_placeRestored || isMinimized())
+        return;
+    // The window manager reports size and position separately; the place is complete
+    // only after both.
+    if (isMaximized()) {
+        m_maximisedGeometry = geometry();
+        return;
+    }
+    // A window manager may stop treating a window as maximised once it cannot be resized
+    // (openbox does, the window having no maximise button) and move it back to where it
+    // stood before. Its size stays fixed, so moving it back once fills the screen again.
+    if (geometry() == m_maximisedGeometry)
+        return;
+    m_placeRestored = true;
+    setGeometry(m_maximisedGeometry);
 }
 
 void MainWindow::showChanges()

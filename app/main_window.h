@@ -53,8 +53,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    void keepMaximisedPlace();
     void createMenus();
     void runCommand(const MenuEntry& entry);
     void togglePause();
@@ -77,6 +80,8 @@ private:
     // Any of the program's message boxes is open: the game stands still meanwhile.
     bool m_boxOpen { false };
     bool m_sizeFixed { false };
+    bool m_placeRestored { false };
+    QRect m_maximisedGeometry;
 
     QTimer* m_tickTimer { nullptr };
     QTimer* m_layoutTimer { nullptr };

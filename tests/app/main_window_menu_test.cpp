@@ -131,6 +131,23 @@ private slots:
         QVERIFY(!w.window.windowIcon().isNull());
     }
 
+    void maximised_window_keeps_its_size_and_place()
+    {
+        WindowUnderTest w;
+        w.window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QTRY_VERIFY(w.window.isMaximized() && w.window.minimumSize() == w.window.maximumSize());
+        const QRect maximised = w.window.geometry();
+        QCOMPARE(w.window.size(), w.window.minimumSize());
+
+        // What openbox does to a maximised window that can no longer be resized.
+        w.window.setWindowState(Qt::WindowNoState);
+        w.window.move(maximised.topLeft() + QPoint(200, 150));
+        QTRY_COMPARE(w.window.geometry(), maximised);
+        QCOMPARE(w.window.minimumSize(), maximised.size());
+        QCOMPARE(w.window.maximumSize(), maximised.size());
+    }
+
     void keyboard_focus_stays_on_the_window_itself()
     {
         WindowUnderTest w;
