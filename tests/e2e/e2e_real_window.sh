@@ -105,11 +105,15 @@ wid=$(x11_find_window "$game_pid" "$caption" 30) ||
     x11_fail "no window titled \"$caption\" within 30 s; game output: $(cat "$x11_workdir/game.log")"
 x11_log "window $wid found $(($(now_ms) - started)) ms after start"
 
-# Maximised: the window manager gives it the whole width and all the height below its title bar.
-read -r win_x win_y win_w win_h < <(x11_geometry "$wid")
+# Maximised: the window manager gives it the whole width and all the height below its title bar,
+# which may take it a moment after the window first appears.
+maximised() { ((win_x <= 2 && win_w >= screen_w - 4 && win_h >= screen_h * 85 / 100)); }
+deadline=$(($(now_ms) + 5000))
+while read -r win_x win_y win_w win_h < <(x11_geometry "$wid") && ! maximised && (($(now_ms) < deadline)); do
+    sleep 0.05
+done
 x11_log "window geometry ${win_w}x${win_h}+${win_x}+${win_y} on a ${screen_w}x${screen_h} screen"
-((win_x <= 2 && win_w >= screen_w - 4 && win_h >= screen_h * 85 / 100)) ||
-    x11_fail "window ${win_w}x${win_h}+${win_x}+${win_y} is not maximised on ${screen_w}x${screen_h}"
+maximised || x11_fail "window ${win_w}x${win_h}+${win_x}+${win_y} is not maximised on ${screen_w}x${screen_h}"
 
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
 
