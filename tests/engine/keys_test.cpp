@@ -87,16 +87,10 @@ TEST_P(RunningKey, acts_and_then_repaints)
         }
 }
 
-Layer turnedKind2At4_5()
-{
-    Layer layer = layerFrom(5, { ".....2....", "...222...." });
-    return layer;
-}
-
 INSTANTIATE_TEST_SUITE_P(Keys, RunningKey,
     ::testing::Values(KeyCase { "left_moves_left", Key::Left, placed(2, 3, 5), 500 },
         KeyCase { "right_moves_right", Key::Right, placed(2, 5, 5), 500 },
-        KeyCase { "up_turns", Key::Up, turnedKind2At4_5(), 500 },
+        KeyCase { "up_turns", Key::Up, layerFrom(5, { ".....2....", "...222...." }), 500 },
         KeyCase { "down_sets_1_ms", Key::Down, placed(2, 4, 5), 1 },
         KeyCase { "other_key_only_repaints", Key::Other, placed(2, 4, 5), 500 }),
     [](const auto& info) { return std::string(info.param.name); });

@@ -49,20 +49,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckLine,
             19, { "9.........", kFull }, 15, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EngineTest, a_landing_that_completes_one_row_scores_14)
+struct LandingCase {
+    const char* name;
+    std::vector<std::string_view> stack; // rows 17 to 20
+    std::vector<std::string_view> after; // rows 17 to 20
+    const char* score;
+    const char* rows;
+};
+
+class LandingScore : public EngineTest, public ::testing::WithParamInterface<LandingCase> { };
+
+// The upright bar of four lands in column 10, rows 17 to 20.
+TEST_P(LandingScore, is_4_plus_the_bonus_written_without_leading_zeros)
 {
+    const LandingCase& c = GetParam();
     startUp();
     placePiece(5, 10, 17);
-    state().SettledCells = layerFrom(20, { "XXXXXXXXX." });
+    state().SettledCells = layerFrom(17, c.stack);
     texts().score = "0";
     texts().rows = "9";
 
     engine.BlockStop();
 
-    EXPECT_EQ(state().SettledCells, layerFrom(18, { ".........5", ".........5", ".........5" })) << picture(state().SettledCells);
-    EXPECT_EQ(texts().score, "14");
-    EXPECT_EQ(texts().rows, "10");
+    EXPECT_EQ(state().SettledCells, layerFrom(17, c.after)) << picture(state().SettledCells);
+    EXPECT_EQ(texts().score, c.score);
+    EXPECT_EQ(texts().rows, c.rows);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LandingScore,
+    ::testing::Values(LandingCase { "no_row", { "", "", "", "XXXXXXXX.." }, { ".........5", ".........5", ".........5", "XXXXXXXX.5" }, "4", "9" },
+        LandingCase { "one_row", { "", "", "", "XXXXXXXXX." }, { "", ".........5", ".........5", ".........5" }, "14", "10" },
+        LandingCase { "four_rows", { "XXXXXXXXX.", "XXXXXXXXX.", "XXXXXXXXX.", "XXXXXXXXX." }, { "", "", "", "" }, "104", "13" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SpeedUpCase {
     const char* name;

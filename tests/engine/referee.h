@@ -519,6 +519,10 @@ private:
 
     Snapshot snapshot()
     {
+        // One board cell shows a colour no rule would set: a repaint must correct
+        // it, and a step that must not repaint must leave it.
+        m_grid.setBackColor(m_staleCell, { 1, 2, 3 });
+        m_staleCell = (m_staleCell + 37) % CellGrid::kBoardCount;
         m_platform.clearDraws();
         Snapshot s { m_engine.State(), m_engine.Texts(), {}, m_platform.tickInterval(), m_platform.intervalChanges(),
             m_platform.gameOverBoxes() };
@@ -778,6 +782,7 @@ private:
     bool m_gameStarted { false };
     bool m_overlapAllowed { false };
     bool m_insideBox { false };
+    int m_staleCell { 0 };
     std::string m_probeError;
 };
 
