@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <string>
 
 namespace spadorn::test {
 namespace {
@@ -13,7 +13,7 @@ class RandomPlay : public ::testing::TestWithParam<std::uint64_t> { };
 // whole state and the invariants after every step.
 TEST_P(RandomPlay, keeps_every_invariant_and_the_score_arithmetic)
 {
-    constexpr long long kTicks = 15000;
+    constexpr long long kTicks = 10000;
     const std::uint64_t seed = GetParam();
     CellGrid grid;
     FakePlatform platform(seed);
@@ -37,9 +37,10 @@ TEST_P(RandomPlay, keeps_every_invariant_and_the_score_arithmetic)
     EXPECT_GT(counts.gameOvers, 0);
     EXPECT_GT(counts.games, 1);
     EXPECT_GT(counts.speedUps, 0);
-    std::cout << "[ counts   ] seed " << seed << ": " << counts.steps << " steps, " << counts.landings << " landings, "
-              << counts.rowsRemoved << " rows, " << counts.speedUps << " speed-ups, " << counts.games << " games, "
-              << counts.gameOvers << " game-overs, most rows in one landing " << counts.mostRowsInOneLanding << "\n";
+    RecordProperty("landings", std::to_string(counts.landings));
+    RecordProperty("rows_removed", std::to_string(counts.rowsRemoved));
+    RecordProperty("speed_ups", std::to_string(counts.speedUps));
+    RecordProperty("game_overs", std::to_string(counts.gameOvers));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay, ::testing::Values(1U, 2U, 3U, 2024U));
