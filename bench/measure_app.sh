@@ -112,7 +112,8 @@ fast_drop() {
     cpu0=$(proc_cpu_ticks "$pid") t0=$(now_ms)
     end=$((t0 + drop_seconds * 1000))
     while (($(now_ms) < end)); do
-        sleep 0.2
+        # At one row a millisecond a game lasts well under a second: restart it as soon as it ends.
+        sleep 0.05
         ((hold)) || continue
         box=$(x11_other_windows "$pid" "$wid" | head -n1)
         if [[ -n $box ]]; then

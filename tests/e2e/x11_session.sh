@@ -61,6 +61,10 @@ x11_start() {
     export DISPLAY=:$display
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
+    if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+        export XDG_RUNTIME_DIR=$x11_workdir/runtime
+        mkdir -m 700 "$XDG_RUNTIME_DIR"
+    fi
 
     openbox --sm-disable >"$x11_workdir/openbox.log" 2>&1 &
     x11_pids+=("$!")
