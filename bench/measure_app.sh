@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Figures of the game set beside those of a bare Qt window with one 1 ms timer (bare_qt_window),
 # measured in the same run under Xvfb + openbox:
-#   start-up   time until the window is mapped, until its first paint (as the program reports it
+#   start-up   time until the window is mapped, until its first paint (as spadorn_probe reports it
 #              with SPADORN_REPORT_STARTUP=1) and until the picture on the screen has settled;
 #   idle       CPU share of one core over a quiet stretch with no game running, and VmRSS;
 #   fast drop  game-timer events actually delivered per second while Down is held in a running
-#              game (as the program reports them with SPADORN_TICK_STATS=1) and the CPU time per
+#              game (as spadorn_probe reports them with SPADORN_TICK_STATS=1) and the CPU time per
 #              event, against the events of the bare window's 1 ms timer.
 #
 # usage: bench/measure_app.sh [BUILD_DIR (default build/release)]
@@ -15,6 +15,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=${1:-$here/../build/release}
 game=$build_dir/app/spadorn
+# The game's window with counters: the self-reported first paint and tick rate come from it.
+probe=$build_dir/app/tools/spadorn_probe
 bare=$build_dir/app/tools/bare_qt_window
 idle_seconds=${IDLE_SECONDS:-10}
 drop_seconds=${DROP_SECONDS:-10}
@@ -24,7 +26,7 @@ bare_caption=bare_qt_window
 x11_name=measure
 source "$here/../tests/e2e/x11_session.sh"
 
-for binary in "$game" "$bare"; do
+for binary in "$game" "$probe" "$bare"; do
     [[ -x $binary ]] || x11_fail "no $binary: build the release preset first (bash scripts/run.sh or cmake --build --preset release)"
 done
 clk_tck=$(getconf CLK_TCK)
@@ -143,7 +145,7 @@ fast_drop() {
 
 x11_start 1024x768x24
 x11_log "start-up, $startup_runs runs each"
-startup game "$game" "$game_caption"
+startup game "$probe" "$game_caption"
 read -r g_map g_paint g_settle <<<"$result"
 startup bare "$bare" "$bare_caption"
 read -r b_map b_paint b_settle <<<"$result"
@@ -155,7 +157,7 @@ read -r b_cpu b_rss <<<"$result"
 idle bare-no-timer "$bare" "$bare_caption" BARE_WINDOW_NO_TIMER=1
 read -r n_cpu n_rss <<<"$result"
 x11_log "fast drop, $drop_seconds s each"
-fast_drop game "$game" "$game_caption" 1
+fast_drop game "$probe" "$game_caption" 1
 read -r g_rate g_us g_share g_games <<<"$result"
 fast_drop bare "$bare" "$bare_caption" 0
 read -r b_rate b_us b_share _ <<<"$result"
@@ -175,5 +177,5 @@ row "fast drop: CPU of one core (%)" "$g_share" "$b_share" "-"
 echo
 echo "Fast drop: ${drop_seconds} s with Down held, $g_games game(s) started; the bare window's 1 ms timer runs alone."
 if [[ " $g_paint $b_paint $g_rate $b_rate " == *" n/a "* ]]; then
-    echo "n/a: the program reported no figure (it honours neither SPADORN_TICK_STATS=1 nor SPADORN_REPORT_STARTUP=1)."
+    echo "n/a: a program reported no figure on stderr (tick-stats or startup-ms lines)."
 fi

@@ -350,8 +350,8 @@ void Engine::StartNewGame()
     RefreshScreen();
     s.CanFall = true;
     CreatePart();
-    m_texts.score = "0";
-    m_texts.rows = "0";
+    m_texts.score = std::to_string(0);
+    m_texts.rows = std::to_string(0);
     // Do not leak the speed of the last game into this one.
     m_texts.speed = std::to_string(s.StartSpeed);
     s.SpeedUpCounter = 0;

@@ -1,0 +1,97 @@
+// The game's own window with two counters around it, for bench/measure_app.sh. The game itself
+// reads no environment; this probe does, and reports on stderr in the bare window's format:
+//   SPADORN_TICK_STATS=1      "tick-stats: N ticks/s" every second, N the events of the game timer
+//   SPADORN_REPORT_STARTUP=1  "startup-ms: N" once, N the milliseconds from the start of main()
+//                             until the first paint of the play area has been handled
+
+#include "app/main_window.h"
+#include "app/polish_translation.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+bool envFlag(const char* name)
+{
+    return qEnvironmentVariableIntValue(name) != 0;
+}
+
+// Counts the timer events the game timer receives, whatever the game does with them.
+class TickCounter : public QObject {
+public:
+    using QObject::QObject;
+    long long takeCount() { return std::exchange(m_count, 0); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    long long m_count { 0 };
+};
+
+class FirstPaintReporter : public QObject {
+public:
+    explicit FirstPaintReporter(const QElapsedTimer& sinceStart, QObject* parent)
+        : QObject(parent)
+        , m_sinceStart(sinceStart)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_reported) {
+            m_reported = true;
+            // Reported on the next turn of the event loop, once the painted picture has been flushed.
+            QTimer::singleShot(0, this, [this] {
+                std::fprintf(stderr, "startup-ms: %lld\n", m_sinceStart.elapsed());
+                std::fflush(stderr);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& m_sinceStart;
+    bool m_reported { false };
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
+    QApplication application(argc, argv);
+    spadorn::installPolishTranslation(application);
+    spadorn::MainWindow window;
+
+    QTimer statsTimer;
+    TickCounter counter;
+    if (envFlag("SPADORN_TICK_STATS")) {
+        window.findChild<QTimer*>(QStringLiteral("Czas"))->installEventFilter(&counter);
+        statsTimer.setInterval(1000);
+        QObject::connect(&statsTimer, &QTimer::timeout, &counter, [&counter] {
+            std::fprintf(stderr, "tick-stats: %lld ticks/s\n", counter.takeCount());
+            std::fflush(stderr);
+        });
+        statsTimer.start();
+    }
+    if (envFlag("SPADORN_REPORT_STARTUP"))
+        window.findChild<QWidget*>(QStringLiteral("Ekran"))->installEventFilter(new FirstPaintReporter(sinceStart, &window));
+
+    window.showMaximized();
+    return QApplication::exec();
+}
