@@ -96,7 +96,7 @@ idle() {
     finish
 }
 
-# fast_drop NAME BINARY CAPTION HOLD_DOWN: "EVENTS_PER_S US_PER_EVENT CPU_PERCENT GAMES" over
+# fast_drop NAME BINARY CAPTION HOLD_DOWN: "EVENTS_PER_S US_PER_EVENT CPU_PERCENT GAMES PLAYING_RATE" over
 # DROP_SECONDS. With HOLD_DOWN=1 a game runs with Down held; an ended game is answered and a new
 # one started at once, Down pressed anew.
 fast_drop() {
@@ -132,13 +132,17 @@ fast_drop() {
     ((hold)) && xdotool keyup Down
     # Whole seconds only: the report after the one that was running at the start, up to the last.
     rates=$(awk -v from=$((lines0 + 2)) '/^tick-stats:/ && ++n >= from { print $2 }' "$log")
-    result=$(awk -v rates="$rates" -v c=$((cpu1 - cpu0)) -v hz="$clk_tck" -v ms=$((t1 - t0)) -v games="$games" 'BEGIN {
+    # The game's probe also reports the rate kept while a game was playing, without the moments
+    # between two games: "running-ticks: GAPS MS", running totals.
+    running=$(awk -v from=$((lines0 + 1)) '/^running-ticks:/ && ++n >= from { if (!g0) { g0 = $2; m0 = $3 } g = $2; m = $3 }
+        END { if (m > m0) printf "%.0f", 1000 * (g - g0) / (m - m0) }' "$log")
+    result=$(awk -v rates="$rates" -v running="$running" -v c=$((cpu1 - cpu0)) -v hz="$clk_tck" -v ms=$((t1 - t0)) -v games="$games" 'BEGIN {
         n = split(rates, r, "\n"); sum = 0
         for (i = 1; i <= n; i++) sum += r[i]
         cpu = c / hz; share = 100 * cpu / (ms / 1000)
-        if (n == 0 || sum == 0) { printf "n/a n/a %.1f %d\n", share, games; exit }
+        if (n == 0 || sum == 0) { printf "n/a n/a %.1f %d n/a\n", share, games; exit }
         rate = sum / n
-        printf "%.0f %.1f %.1f %d\n", rate, 1e6 * cpu / (rate * ms / 1000), share, games
+        printf "%.0f %.1f %.1f %d %s\n", rate, 1e6 * cpu / (rate * ms / 1000), share, games, (running == "" ? "-" : running)
     }')
     finish
 }
@@ -158,9 +162,9 @@ idle bare-no-timer "$bare" "$bare_caption" BARE_WINDOW_NO_TIMER=1
 read -r n_cpu n_rss <<<"$result"
 x11_log "fast drop, $drop_seconds s each"
 fast_drop game "$probe" "$game_caption" 1
-read -r g_rate g_us g_share g_games <<<"$result"
+read -r g_rate g_us g_share g_games g_running <<<"$result"
 fast_drop bare "$bare" "$bare_caption" 0
-read -r b_rate b_us b_share _ <<<"$result"
+read -r b_rate b_us b_share _ _ <<<"$result"
 
 row() { printf '%-46s %14s %14s %14s\n' "$@"; }
 echo
@@ -172,6 +176,7 @@ row "start-up: picture settled on screen (ms)" "$g_settle" "$b_settle" "-"
 row "idle ${idle_seconds} s: CPU of one core (%)" "$g_cpu" "$b_cpu" "$n_cpu"
 row "idle: VmRSS (MB)" "$g_rss" "$b_rss" "$n_rss"
 row "fast drop: timer events per second" "$g_rate" "$b_rate" "-"
+row "fast drop: ticks per second while playing" "$g_running" "$b_rate" "-"
 row "fast drop: CPU per timer event (us)" "$g_us" "$b_us" "-"
 row "fast drop: CPU of one core (%)" "$g_share" "$b_share" "-"
 echo
