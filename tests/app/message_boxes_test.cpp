@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,18 @@ struct SeenBox {
     QString text;
     QStringList buttons;
     QString defaultButton;
+    int buttonsWithIcon { 0 };
+};
+
+// Desktops differ in whether dialog buttons carry icons; the test takes the case where they do.
+class ButtonsWithIconsStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
 };
 
 QString plain(QString text) { return text.remove(QLatin1Char('&')); }
@@ -33,8 +46,10 @@ void whenBoxOpens(SeenBox& seen, std::function<void(QMessageBox&)> answer)
         seen.icon = box->icon();
         seen.title = box->windowTitle();
         seen.text = box->text();
-        for (QAbstractButton* button : box->buttons())
+        for (QAbstractButton* button : box->buttons()) {
             seen.buttons << plain(button->text());
+            seen.buttonsWithIcon += button->icon().isNull() ? 0 : 1;
+        }
         seen.buttons.sort();
         if (box->defaultButton())
             seen.defaultButton = plain(box->defaultButton()->text());
@@ -48,7 +63,11 @@ class MessageBoxesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(installPolishTranslation(*QCoreApplication::instance())); }
+    void initTestCase()
+    {
+        QVERIFY(installPolishTranslation(*QCoreApplication::instance()));
+        QApplication::setStyle(new ButtonsWithIconsStyle);
+    }
 
     void question_has_no_icon_polish_buttons_and_yes_as_default_data()
     {
@@ -85,6 +104,7 @@ private slots:
         QCOMPARE(seen.text, QString::fromUtf8("Czy na pewno chcesz wyjść?"));
         QCOMPARE(seen.buttons, QStringList({ "Nie", "Tak" }));
         QCOMPARE(seen.defaultButton, QStringLiteral("Tak"));
+        QCOMPARE(seen.buttonsWithIcon, 0);
     }
 
     void information_has_no_icon_and_an_ok_button_only()
@@ -98,6 +118,7 @@ private slots:
         QCOMPARE(seen.title, QStringLiteral("Informacje o programie."));
         QCOMPARE(seen.text, QStringLiteral("\n\n\n\n"));
         QCOMPARE(seen.buttons, QStringList({ "OK" }));
+        QCOMPARE(seen.buttonsWithIcon, 0);
     }
 };
 
