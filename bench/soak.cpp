@@ -70,30 +70,22 @@ int main(int argc, char** argv)
     for (std::size_t s = 0; s < seeds.size(); ++s) {
         const std::uint64_t seed = seeds[s];
         const long long ticksForSeed = static_cast<long long>(totalTicks / seeds.size() + (s < totalTicks % seeds.size() ? 1 : 0));
-        CellGrid grid;
-        FakePlatform platform(seed);
-        Engine engine(grid, platform);
-        engine.StartUp();
-        Referee referee(engine, grid, platform);
-        referee.probeGameOverBox();
-        RandomPlayer player(seed * 7919 + 1);
-        if (std::string error = referee.start(); !error.empty()) {
+        RandomSession session(seed);
+        if (std::string error = session.start(); !error.empty()) {
             std::fprintf(stderr, "VIOLATION seed %llu at start-up: %s\n", static_cast<unsigned long long>(seed), error.c_str());
             return 1;
         }
         long long ticks = 0;
         while (ticks < ticksForSeed) {
-            const RandomPlayer::Step step = player.play(referee, engine, platform);
+            const RandomPlayer::Step step = session.play();
             if (!step.error.empty()) {
                 std::fprintf(stderr, "VIOLATION seed %llu after %lld ticks: %s\n", static_cast<unsigned long long>(seed), ticks,
                     step.error.c_str());
                 return 1;
             }
             ticks += step.wasTick ? 1 : 0;
-            // The window takes the change list after every repaint.
-            grid.clearChanged();
         }
-        add(totals, ticks, referee.counts());
+        add(totals, ticks, session.counts());
         std::fprintf(stderr, "seed %llu done: %lld ticks\n", static_cast<unsigned long long>(seed), ticks);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

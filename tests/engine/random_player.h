@@ -231,4 +231,37 @@ private:
     int m_targetColumn { 1 };
 };
 
+// One engine started up from a seed with its referee and random player, as the
+// randomized test and the soak both play it.
+class RandomSession {
+public:
+    explicit RandomSession(std::uint64_t seed)
+        : m_platform(seed)
+        , m_player(seed * 7919 + 1)
+    {
+        m_engine.StartUp();
+        m_referee.probeGameOverBox();
+    }
+
+    // Checks the state right after start-up; empty when it is right.
+    std::string start() { return m_referee.start(); }
+
+    RandomPlayer::Step play()
+    {
+        RandomPlayer::Step step = m_player.play(m_referee, m_engine, m_platform);
+        // The window takes the change list after every repaint.
+        m_grid.clearChanged();
+        return step;
+    }
+
+    const RefereeCounts& counts() const { return m_referee.counts(); }
+
+private:
+    CellGrid m_grid;
+    FakePlatform m_platform;
+    Engine m_engine { m_grid, m_platform };
+    Referee m_referee { m_engine, m_grid, m_platform };
+    RandomPlayer m_player;
+};
+
 } // namespace spadorn::test

@@ -15,23 +15,17 @@ TEST_P(RandomPlay, keeps_every_invariant_and_the_score_arithmetic)
 {
     constexpr long long kTicks = 10000;
     const std::uint64_t seed = GetParam();
-    CellGrid grid;
-    FakePlatform platform(seed);
-    Engine engine(grid, platform);
-    engine.StartUp();
-    Referee referee(engine, grid, platform);
-    referee.probeGameOverBox();
-    ASSERT_EQ(referee.start(), "");
-    RandomPlayer player(seed * 7919 + 1);
+    RandomSession session(seed);
+    ASSERT_EQ(session.start(), "");
 
     long long ticks = 0;
     while (ticks < kTicks) {
-        const RandomPlayer::Step step = player.play(referee, engine, platform);
+        const RandomPlayer::Step step = session.play();
         ASSERT_EQ(step.error, "") << "seed " << seed;
         ticks += step.wasTick ? 1 : 0;
     }
 
-    const RefereeCounts& counts = referee.counts();
+    const RefereeCounts& counts = session.counts();
     EXPECT_GT(counts.landings, 100);
     EXPECT_GT(counts.rowsRemoved, 0);
     EXPECT_GT(counts.gameOvers, 0);
