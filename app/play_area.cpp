@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/play_area.h"
 
 #include "app/well_frame.h"

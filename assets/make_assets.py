@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the game's background picture and icon as PNG files beside this script.
 
 Uses only the standard library, and the output is the same on every run, so the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Figures of the game set beside those of a bare Qt window with one 1 ms timer (bare_qt_window),
 # measured in the same run under Xvfb + openbox:
 #   start-up   time until the window is mapped, until its first paint (as spadorn_probe reports it

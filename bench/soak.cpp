@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a very long randomized session against the engine and checks every step.
 //
 //   engine_soak [total-ticks] [seed ...]

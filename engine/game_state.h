@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/board_types.h"
+#include "display/board_types.h"
 
 #include <array>
 #include <cstdint>

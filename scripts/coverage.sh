@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Line and branch coverage of engine/ and display/ by their tests: builds the coverage preset,
 # runs its tests and prints the gcovr summaries; the HTML report goes to build/coverage/html/.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages needed to build, run, test and measure the game.
 # Safe to run again: when every package is already installed it only says so.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test: the release build with all its tests
 # (engine, display, the Qt tests on the offscreen platform and the real-window test under Xvfb),
 # the engine and display tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a

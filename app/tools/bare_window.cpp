@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Qt window with one 1 ms precise timer whose handler only counts its events: the floor
 // against which bench/measure_app.sh sets the game's own figures. It honours the same
 // environment variables as the game, with the same output on stderr:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own window with two counters around it, for bench/measure_app.sh. The game itself
 // reads no environment; this probe does, and reports on stderr in the bare window's format:
 //   SPADORN_TICK_STATS=1      "tick-stats: N ticks/s" every second, N the events of the game timer,

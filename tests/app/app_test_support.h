@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/main_window.h"
 #include "app/message_boxes.h"
-#include "engine/board_types.h"
+#include "display/board_types.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "display/cell_grid.h"
-#include "engine/board_types.h"
+#include "display/board_types.h"
 
 #include <ostream>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/repaint.h"
 #include "display/palette.h"
 #include "display_printers.h"

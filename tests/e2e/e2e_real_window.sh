@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game in a real X window (Xvfb + openbox): it opens maximised under its exact caption,
 # Ctrl+N starts a game whose piece shows in the well, Left and Right move that piece by one
 # column each, and Ctrl+Q answered with Return ends the program with exit status 0.

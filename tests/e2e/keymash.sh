@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Mashes the game's keys in a real X window (Xvfb + openbox) for a bounded time: random arrow
 # taps, Down held for a while, and the shortcuts Ctrl+N, Ctrl+P, F5, F6 and F7, answering every
 # box that opens. Then checks that the game still runs and answers, that its resident memory did

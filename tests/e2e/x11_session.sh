@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared helpers for driving a real X window: an Xvfb server with the openbox window manager,
 # programs started by PID, windows found by exact title, screenshots and /proc figures.
 # Source it from bash; it sets an EXIT trap that stops everything it started, by PID, newest first.

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The game's tables written out a second time, in the form the rules list them,
 // so that tests compare the engine against an independent copy.
 
-#include "engine/board_types.h"
+#include "display/board_types.h"
 
 #include <array>
 #include <string_view>

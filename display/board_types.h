@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Plain data shared by the rules and the repaint: no behaviour lives here, so the
