@@ -4,6 +4,8 @@
 #include "app/menu_table.h"
 #include "app/message_boxes.h"
 #include "app/play_area.h"
+#include "app/program_icon.h"
+#include "app/version.h"
 #include "display/window_layout.h"
 
 #include <QCoreApplication>
@@ -28,7 +30,11 @@ const QString kAboutTitle = QStringLiteral("Informacje o programie.");
 const QString kHelpTitle = QStringLiteral("W przypadku problemów...");
 
 // Each box text is a list of paragraphs separated by an empty line.
-constexpr std::array<const char*, 3> kAboutLines { "", "", "" };
+constexpr std::array<const char*, 3> kAboutLines {
+    "Vorlen`s Spadorn",
+    "Wersja " SPADORN_VERSION,
+    "Licencja: GNU GPL w wersji 3 lub późniejszej (GPL-3.0-or-later)",
+};
 constexpr std::array<const char*, 2> kHelpParagraphs {
     "Czasami pod Windows 98 (ewentualnie Windows 95 z zainstalowanym Internet Explorer`em 4.0) zdają się "
     "występować pewne problemy, tzn. mimo rozdzielczości 800x600 na ekranie nie mieści się cały ''obszar gry'' "
@@ -99,7 +105,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/spadorn/icon.png")));
+    setWindowIcon(programIcon());
     // Keys belong to the window itself: nothing inside it takes the focus.
     setFocusPolicy(Qt::StrongFocus);
 

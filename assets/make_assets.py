@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Writes the game's background picture and icon as PNG files beside this script.
+"""Writes the game's background picture and its icons (PNG at each size, and SVG) beside this script.
 
 Uses only the standard library, and the output is the same on every run, so the
 PNG files in the repository can always be remade from here.
@@ -66,20 +66,13 @@ def make_background():
     write_png(HERE / "background.png", BACKGROUND_WIDTH, BACKGROUND_HEIGHT, 2, 8, rows)
 
 
-# Icon: a small well holding a stack of blocks and a red piece on its way down,
-# 32 x 32 in a 16-colour palette, transparent outside the well.
+# Icon: a small well holding a stack of blocks and a red piece on its way down, designed on a
+# 32 x 32 grid of pixels and transparent outside the well. Every size is those rectangles scaled,
+# so the 32-pixel picture is the grid itself; the SVG holds them as they are.
 ICON_SIZE = 32
-ICON_PALETTE = [
-    (0, 0, 0),        # 0 transparent
-    (0, 0, 0),        # 1 black: outline, inside of the well, gaps
-    (192, 192, 192),  # 2 silver shadow
-    (255, 0, 0),      # 3 red
-    (0, 255, 0),      # 4 green
-    (255, 255, 0),    # 5 yellow
-    (255, 0, 255),    # 6 magenta
-    (0, 255, 255),    # 7 cyan
-]
-TRANSPARENT, BLACK, SILVER = 0, 1, 2
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+BLACK = (0, 0, 0)           # outline, inside of the well, gaps
+SILVER = (192, 192, 192)    # shadow
 
 # Outline of the well, inclusive pixel bounds; the shadow lies one pixel right and below.
 WELL_LEFT, WELL_TOP, WELL_RIGHT, WELL_BOTTOM = 4, 0, 26, 30
@@ -96,39 +89,79 @@ ICON_BLOCKS = [
     "GGYMC",
     "GGYYC",
 ]
-BLOCK_COLOURS = {"R": 3, "G": 4, "Y": 5, "M": 6, "C": 7}
+BLOCK_COLOURS = {
+    "R": (255, 0, 0),
+    "G": (0, 255, 0),
+    "Y": (255, 255, 0),
+    "M": (255, 0, 255),
+    "C": (0, 255, 255),
+}
 
 
-def make_icon():
-    assert len(ICON_PALETTE) <= 16
+def icon_rectangles():
+    """The design as (left, top, right, bottom, colour), right and bottom exclusive, in the
+    order they are painted."""
     assert WELL_LEFT + 1 + len(ICON_BLOCKS[0]) * PITCH + 1 == WELL_RIGHT
     assert WELL_TOP + 1 + len(ICON_BLOCKS) * PITCH + 1 == WELL_BOTTOM
-
-    pixels = [[TRANSPARENT] * ICON_SIZE for _ in range(ICON_SIZE)]
-    for y in range(WELL_TOP, WELL_BOTTOM + 1):
-        for x in range(WELL_LEFT, WELL_RIGHT + 1):
-            pixels[y][x] = BLACK
-    for y in range(WELL_TOP + 1, WELL_BOTTOM + 2):
-        pixels[y][WELL_RIGHT + 1] = SILVER
-    for x in range(WELL_LEFT + 1, WELL_RIGHT + 2):
-        pixels[WELL_BOTTOM + 1][x] = SILVER
-
+    rectangles = [
+        (WELL_LEFT, WELL_TOP, WELL_RIGHT + 1, WELL_BOTTOM + 1, BLACK),
+        (WELL_RIGHT + 1, WELL_TOP + 1, WELL_RIGHT + 2, WELL_BOTTOM + 2, SILVER),
+        (WELL_LEFT + 1, WELL_BOTTOM + 1, WELL_RIGHT + 1, WELL_BOTTOM + 2, SILVER),
+    ]
     for row, line in enumerate(ICON_BLOCKS):
         for column, mark in enumerate(line):
-            if mark == ".":
-                continue
-            left = WELL_LEFT + 2 + column * PITCH
-            top = WELL_TOP + 2 + row * PITCH
-            for y in range(top, top + BLOCK):
-                for x in range(left, left + BLOCK):
-                    pixels[y][x] = BLOCK_COLOURS[mark]
+            if mark != ".":
+                left = WELL_LEFT + 2 + column * PITCH
+                top = WELL_TOP + 2 + row * PITCH
+                rectangles.append((left, top, left + BLOCK, top + BLOCK, BLOCK_COLOURS[mark]))
+    return rectangles
 
-    # Four bits per pixel, two pixels to a byte, high nibble first.
-    rows = [bytes((line[x] << 4) | line[x + 1] for x in range(0, ICON_SIZE, 2)) for line in pixels]
-    write_png(HERE / "icon.png", ICON_SIZE, ICON_SIZE, 3, 4, rows,
-              palette=ICON_PALETTE, transparency=[0])
+
+def overlap(low, high, pixel):
+    return max(0.0, min(high, pixel + 1) - max(low, pixel))
+
+
+def render_icon(size):
+    """RGBA rows of the design at SIZE pixels: each rectangle covers a pixel by the share of
+    its area that it overlaps, painted over what lies below."""
+    scale = size / ICON_SIZE
+    rgba = [[(0.0, 0.0, 0.0, 0.0)] * size for _ in range(size)]
+    for left, top, right, bottom, colour in icon_rectangles():
+        left, top, right, bottom = left * scale, top * scale, right * scale, bottom * scale
+        red, green, blue = colour
+        for y in range(int(top), min(size, int(bottom) + 1)):
+            cover_y = overlap(top, bottom, y)
+            for x in range(int(left), min(size, int(right) + 1)):
+                alpha = cover_y * overlap(left, right, x)
+                if alpha <= 0:
+                    continue
+                r, g, b, a = rgba[y][x]
+                out = alpha + a * (1 - alpha)
+                keep = a * (1 - alpha)
+                rgba[y][x] = ((red * alpha + r * keep) / out, (green * alpha + g * keep) / out,
+                              (blue * alpha + b * keep) / out, out)
+    return [bytes(min(255, int(v * (255 if i == 3 else 1) + 0.5)) for pixel in line for i, v in enumerate(pixel))
+            for line in rgba]
+
+
+def make_icons():
+    folder = HERE / "icons"
+    folder.mkdir(exist_ok=True)
+    for size in ICON_SIZES:
+        write_png(folder / f"spadorn-{size}.png", size, size, 6, 8, render_icon(size))
+
+    shapes = "\n".join(
+        f'  <rect x="{left}" y="{top}" width="{right - left}" height="{bottom - top}" '
+        f'fill="#{"".join(f"{v:02x}" for v in colour)}"/>'
+        for left, top, right, bottom, colour in icon_rectangles())
+    (folder / "spadorn.svg").write_text(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!-- SPDX-License-Identifier: GPL-3.0-or-later -->\n"
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{ICON_SIZE}" height="{ICON_SIZE}" '
+        f'viewBox="0 0 {ICON_SIZE} {ICON_SIZE}" shape-rendering="crispEdges">\n'
+        f"{shapes}\n</svg>\n")
 
 
 if __name__ == "__main__":
     make_background()
-    make_icon()
+    make_icons()

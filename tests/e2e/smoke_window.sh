@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A quick look at a game binary in a real X window (Xvfb + openbox), made for a binary that was
+# installed or unpacked from the package: it opens maximised under its exact caption, carries the
+# window class its desktop entry names and an icon in every size, and Ctrl+Q answered with Return
+# ends it with exit status 0.
+#
+# usage: smoke_window.sh GAME_BINARY DESKTOP_FILE
+set -euo pipefail
+
+game=${1:?usage: smoke_window.sh GAME_BINARY DESKTOP_FILE}
+desktop_file=${2:?usage: smoke_window.sh GAME_BINARY DESKTOP_FILE}
+caption='Vorlen`s Spadorn'
+icon_sizes='16 24 32 48 64 128 256'
+x11_name=smoke
+source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+
+[[ -x $game ]] || x11_fail "no game binary at $game"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
+[[ -n $wm_class ]] || x11_fail "$desktop_file names no StartupWMClass"
+
+x11_start 1024x768x24
+read -r screen_w screen_h < <(x11_screen_size)
+# A window created the moment the window manager is up is now and then never mapped: let it
+# settle, and start the game a second time if no window shows.
+sleep 1
+
+for attempt in 1 2; do
+    x11_launch "$x11_workdir/game-$attempt.log" "$game"
+    game_pid=$x11_last_pid
+    wid=$(x11_find_window "$game_pid" "$caption" 20) && break
+    x11_log "attempt $attempt: no window titled \"$caption\"; output: $(cat "$x11_workdir/game-$attempt.log")"
+    x11_stop_pid "$game_pid"
+    wid=
+done
+[[ -n $wid ]] || x11_fail "no window titled \"$caption\" in two starts"
+
+# Maximised: the whole width and all the height below the title bar. The window has no maximise
+# button, so its size is what tells, not the window manager's state list.
+maximised() {
+    read -r win_x win_y win_w win_h < <(x11_geometry "$wid")
+    ((win_x <= 2 && win_w >= screen_w - 4 && win_h >= screen_h * 85 / 100))
+}
+deadline=$(($(now_ms) + 5000))
+until maximised; do
+    (($(now_ms) < deadline)) ||
+        x11_fail "window ${win_w}x${win_h}+${win_x}+${win_y} on ${screen_w}x${screen_h} is not maximised"
+    sleep 0.05
+done
+x11_log "maximised: ${win_w}x${win_h}+${win_x}+${win_y} on ${screen_w}x${screen_h}"
+
+class=$(xprop -id "$wid" WM_CLASS)
+grep -q "\"$wm_class\"\$" <<<"$class" || x11_fail "window class $class is not the desktop entry's \"$wm_class\""
+x11_log "window class: ${class#*= }"
+
+# xprop reads only the start of a long property unless told otherwise.
+offered=$(xprop -len 4000000 -id "$wid" -notype _NET_WM_ICON | grep -oE 'Icon \([0-9]+ x [0-9]+\)' |
+    sed -E 's/Icon \(([0-9]+) x [0-9]+\)/\1/' | sort -n | tr '\n' ' ')
+[[ $offered == "$icon_sizes " ]] || x11_fail "window icon sizes: \"$offered\", expected \"$icon_sizes\""
+x11_log "window icon sizes: $offered"
+
+timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+xdotool key ctrl+q
+box=$(x11_wait_other_window "$game_pid" "$wid" 5) || x11_fail "Ctrl+Q opened no box"
+timeout 10 xdotool windowactivate --sync "$box" || true
+xdotool key Return
+
+deadline=$(($(now_ms) + 10000))
+while kill -0 "$game_pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
+kill -0 "$game_pid" 2>/dev/null && x11_fail "the game still runs 10 s after the quit box was answered"
+status=0
+wait "$game_pid" || status=$?
+((status == 0)) || x11_fail "the game ended with status $status; output: $(cat "$x11_workdir/game-$attempt.log")"
+
+x11_log "PASS: $game"
