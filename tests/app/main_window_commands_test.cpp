@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_test_support.h"
 
+#include "app/version.h"
 #include "display/cell_grid.h"
 
 #include <QEventLoop>
@@ -10,6 +11,11 @@ using namespace spadorn;
 using namespace spadorn::test;
 
 namespace {
+
+const QString kAboutText = QString::fromUtf8(
+    "Vorlen`s Spadorn\n\n"
+    "Wersja " SPADORN_VERSION "\n\n"
+    "Licencja: GNU GPL w wersji 3 lub późniejszej (GPL-3.0-or-later)");
 
 const QString kHelpText = QString::fromUtf8(
     "Czasami pod Windows 98 (ewentualnie Windows 95 z zainstalowanym Internet Explorer`em 4.0) zdają się "
@@ -196,8 +202,7 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("about") << QStringLiteral("Info") << QStringLiteral("Informacje o programie.")
-                               << QStringLiteral("\n\n\n\n");
+        QTest::newRow("about") << QStringLiteral("Info") << QStringLiteral("Informacje o programie.") << kAboutText;
         QTest::newRow("help") << QStringLiteral("Else") << QStringLiteral("W przypadku problemów...") << kHelpText;
     }
 
