@@ -5,8 +5,17 @@ set(CPACK_PACKAGE_NAME spadorn)
 set(CPACK_PACKAGE_VENDOR Vorlen)
 set(CPACK_PACKAGE_CONTACT "${SPADORN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling blocks puzzle game")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Blocks drop one by one into a well ten cells wide. Slide and turn each one with the arrow keys so that the stack fills whole rows: a full row disappears and the rows above it move down. The game ends when a new block has no room at the top.\n\nThere are seven ordinary blocks of four cells or an advanced set of twenty blocks of one to five cells, ten speed levels, up to ten rows of random debris and three shapes of cells. The interface is in Polish; the game stores nothing.")
+# Lines of the long description stay under 80 characters; an empty line starts a paragraph.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Blocks drop one by one into a well ten cells wide. Slide and turn each one"
+    "with the arrow keys so that the stack fills whole rows: a full row disappears"
+    "and the rows above it move down. The game ends when a new block has no room"
+    "at the top."
+    ""
+    "There are seven ordinary blocks of four cells or an advanced set of twenty"
+    "blocks of one to five cells, ten speed levels, up to ten rows of random"
+    "debris and three shapes of cells. The interface is in Polish; the game"
+    "stores nothing.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 

@@ -11,6 +11,7 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
     xvfb xauth xdotool x11-utils x11-apps imagemagick openbox
     gcovr desktop-file-utils
+    lintian appstream appstream-compose dpkg-dev file man-db python3 tesseract-ocr tesseract-ocr-pol
 )
 
 missing=()

@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test: the release build with all its tests
 # (engine, display, the Qt tests on the offscreen platform and the real-window test under Xvfb),
+# the Debian package (lintian, apt, its metadata and its unpacked binary in a real window),
 # the engine and display tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
 # short key-mashing run of the game. Stops at the first stage that fails.
 set -euo pipefail
@@ -58,6 +59,10 @@ test_asan() {
         ctest --preset asan
 }
 
+package() {
+    bash tests/packaging/check_package.sh build/release
+}
+
 keymash() {
     bash tests/e2e/keymash.sh build/release/app/spadorn "$keymash_seconds"
 }
@@ -65,6 +70,7 @@ keymash() {
 stage "install packages" bash scripts/setup.sh
 stage "build release" build_release
 stage "tests, release (ctest)" test_release
+stage "package: lintian, apt, unpacked binary in a real window" package
 stage "build asan" build_asan
 stage "tests, asan + ubsan (ctest)" test_asan
 stage "key mashing, ${keymash_seconds} s" keymash
