@@ -26,33 +26,39 @@ wid=$(x11_find_window "$game_pid" "$caption" 30) || x11_fail "no window titled \
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
 x11_stable_screenshot "$x11_workdir/idle.ppm" 10 || x11_fail "the screen did not settle"
 
-# menu_pick TITLE_WORD ITEM_DOWNS SUBITEM_DOWNS: opens the menu whose title starts with
-# TITLE_WORD (found on screen by OCR), goes down to an item, opens its submenu and picks the item
-# that many places further down.
+# keys KEY COUNT: KEY pressed COUNT times.
+keys() {
+    ((${2} > 0)) || return 0
+    xdotool key --delay 60 $(printf "$1 %.0s" $(seq "$2"))
+}
+
+# menu_pick TITLE_WORD ITEM SUBITEM: opens the menu whose title starts with TITLE_WORD (found on
+# screen by OCR), opens the submenu of its item number ITEM (counted from 1) and picks the entry
+# SUBITEM places below the first one of that submenu, which is the one marked when it opens.
 menu_pick() {
-    local bar=$x11_workdir/menubar.png x y wids
+    local bar=$x11_workdir/menubar.png x i open=1
     x11_screenshot "$x11_workdir/menu.ppm"
     convert "$x11_workdir/menu.ppm" -crop 1024x22+0+17 +repage -resize 300% -colorspace Gray "$bar"
     read -r x < <(tesseract "$bar" - -l pol --psm 7 tsv 2>/dev/null |
         awk -F'\t' -v word="$1" '$12 == word { print int(($7 + $9 / 2) / 3); exit }')
     [[ -n $x ]] || x11_fail "no menu titled $1 on the screen"
-    y=28
-    xdotool mousemove "$x" "$y" click 1
+    xdotool mousemove "$x" 28 click 1
     x11_wait_other_window "$game_pid" "$wid" 5 >/dev/null || x11_fail "the menu $1 did not open"
-    xdotool key --delay 60 $(printf 'Down %.0s' $(seq "$2")) Right
+    keys Down "$2"
+    xdotool key Right
     sleep 0.3
-    xdotool key --delay 60 $(printf 'Down %.0s' $(seq 0 "$3")) Return
-    wids=1
-    for ((i = 0; i < 50 && wids; i++)); do
-        wids=$(x11_other_windows "$game_pid" "$wid" | wc -l)
+    keys Down "$3"
+    xdotool key Return
+    for ((i = 0; i < 50 && open; i++)); do
+        open=$(x11_other_windows "$game_pid" "$wid" | wc -l)
         sleep 0.05
     done
 }
 
-# Speed level 8 brings the pieces down in about two seconds; five rows of debris give them
-# something to land on.
-menu_pick Poziom 1 6
-menu_pick Poziom 2 4
+# Speed level 8 ("Poziom trudności" > "Prędkość gry" > "8") brings the pieces down in about two
+# seconds; five rows of debris ("Poziom klocków" > "5") give them something to land on.
+menu_pick Poziom 1 7
+menu_pick Poziom 2 5
 xdotool mousemove 1000 700
 timeout 10 xdotool windowactivate --sync "$wid" || true
 
