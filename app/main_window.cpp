@@ -42,6 +42,8 @@ constexpr std::array<const char*, 2> kHelpParagraphs {
 };
 
 constexpr int kStartTickInterval = 500;
+// The client area in twips for the moments the window is not maximised.
+constexpr TwipRect kRestoredClientArea { 135, 1095, 11970, 8340 };
 constexpr int kLayoutInterval = 1;
 
 template <std::size_t N>
@@ -104,6 +106,8 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/spadorn/icon.png")));
+    setGeometry(twipsToPixels(kRestoredClientArea.left), twipsToPixels(kRestoredClientArea.top),
+        twipsToPixels(kRestoredClientArea.width), twipsToPixels(kRestoredClientArea.height));
     // Keys belong to the window itself: nothing inside it takes the focus.
     setFocusPolicy(Qt::StrongFocus);
 
