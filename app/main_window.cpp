@@ -356,8 +356,8 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
 
 void MainWindow::prepareForBox()
 {
-    flushScreen();
     releaseHeldKeys();
+    flushScreen();
 }
 
 void MainWindow::releaseHeldKeys()
