@@ -167,7 +167,11 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     m_layoutTimer->start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // QWidget's destructor hides the window after the engine is gone: nothing may answer that.
+    delete m_focusWatch;
+}
 
 void MainWindow::createMenus()
 {
