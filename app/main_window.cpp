@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
+#include "app/focus_loss_watch.h"
+#include "app/maximised_keeper.h"
+#include "app/menu_key_style.h"
 #include "app/menu_table.h"
 #include "app/message_boxes.h"
 #include "app/play_area.h"
 #include "app/program_icon.h"
+#include "app/screen_reader_names.h"
 #include "app/version.h"
 #include "display/window_layout.h"
 
@@ -44,6 +48,8 @@ constexpr std::array<const char*, 2> kHelpParagraphs {
 };
 
 constexpr int kStartTickInterval = 500;
+// The client area in twips for the moments the window is not maximised.
+constexpr TwipRect kRestoredClientArea { 135, 1095, 11970, 8340 };
 constexpr int kLayoutInterval = 1;
 
 template <std::size_t N>
@@ -106,6 +112,8 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     setWindowIcon(programIcon());
+    setGeometry(twipsToPixels(kRestoredClientArea.left), twipsToPixels(kRestoredClientArea.top),
+        twipsToPixels(kRestoredClientArea.width), twipsToPixels(kRestoredClientArea.height));
     // Keys belong to the window itself: nothing inside it takes the focus.
     setFocusPolicy(Qt::StrongFocus);
 
@@ -131,17 +139,29 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     m_scoreLabel = m_ekran->label("Punkty");
     m_rowsLabel = m_ekran->label("Lines");
     m_speedLabel = m_ekran->label("GameSpeed");
+    m_scoreCaption = m_ekran->label("Label1");
+    m_rowsCaption = m_ekran->label("Lines_Text");
+    m_speedCaption = m_ekran->label("Speed_Text");
     m_shownScore = m_scoreLabel->text().toStdString();
     m_shownRows = m_rowsLabel->text().toStdString();
     m_shownSpeed = m_speedLabel->text().toStdString();
+    nameParts(*m_ekran);
+    nameValue(*m_scoreLabel, *m_scoreCaption);
+    nameValue(*m_rowsLabel, *m_rowsCaption);
+    nameValue(*m_speedLabel, *m_speedCaption);
 
     m_tickTimer = createTimer(QStringLiteral("Czas"), kStartTickInterval, this);
     m_layoutTimer = createTimer(QStringLiteral("Ustaw_Ramkę"), kLayoutInterval, this);
     connect(m_tickTimer, &QTimer::timeout, this, &MainWindow::tick);
     connect(m_layoutTimer, &QTimer::timeout, this, &MainWindow::layOut);
 
+    new MaximisedKeeper(*this);
+    m_focusWatch = new FocusLossWatch(*this, [this] { releaseHeldKeys(); });
     createMenus();
     menuBar()->setFocusPolicy(Qt::NoFocus);
+    auto* menuStyle = new MenuKeyStyle;
+    menuStyle->setParent(menuBar());
+    menuBar()->setStyle(menuStyle);
 
     m_engine.StartUp();
     // Start-up lays out every cell: one full repaint instead of 216 small ones.
@@ -153,7 +173,11 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     m_layoutTimer->start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // QWidget's destructor hides the window after the engine is gone: nothing may answer that.
+    delete m_focusWatch;
+}
 
 void MainWindow::createMenus()
 {
@@ -162,8 +186,12 @@ void MainWindow::createMenus()
         const QString name = fromUtf8(entry.name);
         const QString caption = fromUtf8(entry.caption);
         if (entry.command == MenuCommand::Submenu) {
-            QMenu* menu = entry.level == 1 ? menuBar()->addMenu(caption) : open[entry.level - 1]->addMenu(caption);
+            // Alt and the first letter of a title drops its menu down; the titles begin
+            // with five different letters.
+            QMenu* menu = entry.level == 1 ? menuBar()->addMenu(QLatin1Char('&') + caption)
+                                           : open[entry.level - 1]->addMenu(caption);
             menu->setObjectName(name);
+            m_focusWatch->watchMenu(*menu);
             open[entry.level] = menu;
             continue;
         }
@@ -256,6 +284,7 @@ void MainWindow::askToQuit()
 {
     if (m_boxOpen)
         return;
+    prepareForBox();
     m_boxOpen = true;
     const bool yes = m_boxes->askYesNo(kProgramTitle, kQuitQuestion);
     m_boxOpen = false;
@@ -267,6 +296,7 @@ void MainWindow::inform(const QString& title, const QString& text)
 {
     if (m_boxOpen)
         return;
+    prepareForBox();
     m_boxOpen = true;
     m_boxes->inform(title, text);
     m_boxOpen = false;
@@ -314,6 +344,8 @@ void MainWindow::layOut()
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Down)
+        m_downHeld = true;
     // Auto-repeat arrives as more key-downs, as the player expects from a held key.
     m_engine.KeyDown(toKey(event->key()));
     showChanges();
@@ -324,73 +356,56 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
 {
     // X11 reports each repeat as a release and a press; only the final release is a key up.
     if (!event->isAutoRepeat()) {
+        if (event->key() == Qt::Key_Down)
+            m_downHeld = false;
         m_engine.KeyUp(toKey(event->key()));
         showChanges();
     }
     event->accept();
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event)
+void MainWindow::prepareForBox()
 {
-    QMainWindow::resizeEvent(event);
-    // The border cannot be dragged: once the window has its maximised size it keeps it.
-    if (!m_sizeFixed && isVisible() && isMaximized()) {
-        m_sizeFixed = true;
-        setFixedSize(size());
-    }
-    keepMaximisedPlace();
+    releaseHeldKeys();
+    flushScreen();
 }
 
-void MainWindow::moveEvent(QMoveEvent* event)
+void MainWindow::releaseHeldKeys()
 {
-    QMainWindow::moveEvent(event);
-    keepMaximisedPlace();
+    if (!m_downHeld)
+        return;
+    m_downHeld = false;
+    m_engine.KeyUp(Key::Down);
+    showChanges();
 }
 
-void MainWindow::changeEvent(QEvent* event)
+void MainWindow::flushScreen()
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        keepMaximisedPlace();
-}
-
-void MainWindow::keepMaximisedPlace()
-{
-    if (!m_sizeFixed || m_placeRestored || isMinimized())
-        return;
-    // The window manager reports size and position separately; the place is complete
-    // only after both.
-    if (isMaximized()) {
-        m_maximisedGeometry = geometry();
-        return;
-    }
-    // A window manager may stop treating a window as maximised once it cannot be resized
-    // (openbox does, the window having no maximise button) and move it back to where it
-    // stood before. Its size stays fixed, so moving it back once fills the screen again.
-    if (geometry() == m_maximisedGeometry)
-        return;
-    m_placeRestored = true;
-    setGeometry(m_maximisedGeometry);
+    showChanges();
+    // A box runs its own event loop and would cover the play area before the pending
+    // paint reached the screen.
+    m_ekran->repaint();
 }
 
 void MainWindow::showChanges()
 {
     const StatusTexts& texts = m_engine.Texts();
-    syncLabel(m_scoreLabel, m_shownScore, texts.score);
-    syncLabel(m_rowsLabel, m_shownRows, texts.rows);
-    syncLabel(m_speedLabel, m_shownSpeed, texts.speed);
+    syncLabel(m_scoreLabel, m_scoreCaption, m_shownScore, texts.score);
+    syncLabel(m_rowsLabel, m_rowsCaption, m_shownRows, texts.rows);
+    syncLabel(m_speedLabel, m_speedCaption, m_shownSpeed, texts.speed);
 
     for (int index : m_grid.changed())
         m_ekran->updateCell(index);
     m_grid.clearChanged();
 }
 
-void MainWindow::syncLabel(QLabel* label, std::string& shown, const std::string& text)
+void MainWindow::syncLabel(QLabel* label, const QLabel* caption, std::string& shown, const std::string& text)
 {
     if (shown == text)
         return;
     shown = text;
     label->setText(QString::fromStdString(text));
+    nameValue(*label, *caption);
 }
 
 } // namespace spadorn

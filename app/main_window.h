@@ -18,6 +18,7 @@ class QTimer;
 
 namespace spadorn {
 
+class FocusLossWatch;
 class MessageBoxes;
 class PlayArea;
 struct MenuEntry;
@@ -53,12 +54,8 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
-    void keepMaximisedPlace();
     void createMenus();
     void runCommand(const MenuEntry& entry);
     void togglePause();
@@ -66,9 +63,16 @@ private:
     void selectShape(CellStyle style);
     void askToQuit();
     void inform(const QString& title, const QString& text);
+    // Called before any box opens: a key held down counts as released, as the window gets no
+    // keys while the box is open, and the screen shows all that the rules have changed.
+    void prepareForBox();
     // After every engine call: the changed status texts and the changed cells.
     void showChanges();
-    void syncLabel(QLabel* label, std::string& shown, const std::string& text);
+    // showChanges(), painted at once rather than when the event loop comes round to it.
+    void flushScreen();
+    // The window no longer receives keys: Down, if held, counts as released.
+    void releaseHeldKeys();
+    void syncLabel(QLabel* label, const QLabel* caption, std::string& shown, const std::string& text);
 
     CellGrid m_grid;
     std::mt19937_64 m_generator;
@@ -80,9 +84,8 @@ private:
     MessageBoxes* m_boxes { nullptr };
     // Any of the program's message boxes is open: the game stands still meanwhile.
     bool m_boxOpen { false };
-    bool m_sizeFixed { false };
-    bool m_placeRestored { false };
-    QRect m_maximisedGeometry;
+    bool m_downHeld { false };
+    FocusLossWatch* m_focusWatch { nullptr };
 
     QTimer* m_tickTimer { nullptr };
     QTimer* m_layoutTimer { nullptr };
@@ -92,6 +95,9 @@ private:
     QLabel* m_scoreLabel { nullptr };
     QLabel* m_rowsLabel { nullptr };
     QLabel* m_speedLabel { nullptr };
+    QLabel* m_scoreCaption { nullptr };
+    QLabel* m_rowsCaption { nullptr };
+    QLabel* m_speedCaption { nullptr };
     std::string m_shownScore;
     std::string m_shownRows;
     std::string m_shownSpeed;
