@@ -35,16 +35,18 @@ for attempt in 1 2; do
 done
 [[ -n $wid ]] || x11_fail "no window titled \"$caption\" in two starts"
 
-# Maximised: the whole width and all the height below the title bar. The window has no maximise
-# button, so its size is what tells, not the window manager's state list.
+# Maximised: the window manager holds it so, and it takes the whole width and all the height
+# below the title bar.
 maximised() {
     read -r win_x win_y win_w win_h < <(x11_geometry "$wid")
-    ((win_x <= 2 && win_w >= screen_w - 4 && win_h >= screen_h * 85 / 100))
+    wm_state=$(xprop -id "$wid" _NET_WM_STATE 2>/dev/null || true)
+    [[ $wm_state == *_NET_WM_STATE_MAXIMIZED_VERT* && $wm_state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] &&
+        ((win_x <= 2 && win_w >= screen_w - 4 && win_h >= screen_h * 85 / 100))
 }
 deadline=$(($(now_ms) + 5000))
 until maximised; do
     (($(now_ms) < deadline)) ||
-        x11_fail "window ${win_w}x${win_h}+${win_x}+${win_y} on ${screen_w}x${screen_h} is not maximised"
+        x11_fail "window ${win_w}x${win_h}+${win_x}+${win_y} on ${screen_w}x${screen_h} is not maximised (${wm_state:-no state})"
     sleep 0.05
 done
 x11_log "maximised: ${win_w}x${win_h}+${win_x}+${win_y} on ${screen_w}x${screen_h}"
