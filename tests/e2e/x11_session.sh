@@ -249,3 +249,12 @@ x11_session_bus() {
         string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
         x11_fail "could not switch accessibility on"
 }
+
+# x11_wait_no_other_window PID MAIN_WID TIMEOUT_S: waits until PID shows no window but MAIN_WID.
+x11_wait_no_other_window() {
+    local deadline=$(($(now_ms) + $3 * 1000))
+    while [[ -n $(x11_other_windows "$1" "$2") ]]; do
+        (($(now_ms) < deadline)) || return 1
+        sleep 0.05
+    done
+}
