@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
+#include "app/focus_loss_watch.h"
+#include "app/menu_key_style.h"
 #include "app/menu_table.h"
 #include "app/message_boxes.h"
 #include "app/play_area.h"
+#include "app/screen_reader_names.h"
 #include "display/window_layout.h"
 
 #include <QCoreApplication>
@@ -125,17 +128,28 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     m_scoreLabel = m_ekran->label("Punkty");
     m_rowsLabel = m_ekran->label("Lines");
     m_speedLabel = m_ekran->label("GameSpeed");
+    m_scoreCaption = m_ekran->label("Label1");
+    m_rowsCaption = m_ekran->label("Lines_Text");
+    m_speedCaption = m_ekran->label("Speed_Text");
     m_shownScore = m_scoreLabel->text().toStdString();
     m_shownRows = m_rowsLabel->text().toStdString();
     m_shownSpeed = m_speedLabel->text().toStdString();
+    nameParts(*m_ekran);
+    nameValue(*m_scoreLabel, *m_scoreCaption);
+    nameValue(*m_rowsLabel, *m_rowsCaption);
+    nameValue(*m_speedLabel, *m_speedCaption);
 
     m_tickTimer = createTimer(QStringLiteral("Czas"), kStartTickInterval, this);
     m_layoutTimer = createTimer(QStringLiteral("Ustaw_Ramkę"), kLayoutInterval, this);
     connect(m_tickTimer, &QTimer::timeout, this, &MainWindow::tick);
     connect(m_layoutTimer, &QTimer::timeout, this, &MainWindow::layOut);
 
+    m_focusWatch = new FocusLossWatch(*this, [this] { releaseHeldKeys(); });
     createMenus();
     menuBar()->setFocusPolicy(Qt::NoFocus);
+    auto* menuStyle = new MenuKeyStyle;
+    menuStyle->setParent(menuBar());
+    menuBar()->setStyle(menuStyle);
 
     m_engine.StartUp();
     // Start-up lays out every cell: one full repaint instead of 216 small ones.
@@ -156,8 +170,12 @@ void MainWindow::createMenus()
         const QString name = fromUtf8(entry.name);
         const QString caption = fromUtf8(entry.caption);
         if (entry.command == MenuCommand::Submenu) {
-            QMenu* menu = entry.level == 1 ? menuBar()->addMenu(caption) : open[entry.level - 1]->addMenu(caption);
+            // Alt and the first letter of a title drops its menu down; the titles begin
+            // with five different letters.
+            QMenu* menu = entry.level == 1 ? menuBar()->addMenu(QLatin1Char('&') + caption)
+                                           : open[entry.level - 1]->addMenu(caption);
             menu->setObjectName(name);
+            m_focusWatch->watchMenu(*menu);
             open[entry.level] = menu;
             continue;
         }
@@ -250,6 +268,7 @@ void MainWindow::askToQuit()
 {
     if (m_boxOpen)
         return;
+    prepareForBox();
     m_boxOpen = true;
     const bool yes = m_boxes->askYesNo(kProgramTitle, kQuitQuestion);
     m_boxOpen = false;
@@ -261,6 +280,7 @@ void MainWindow::inform(const QString& title, const QString& text)
 {
     if (m_boxOpen)
         return;
+    prepareForBox();
     m_boxOpen = true;
     m_boxes->inform(title, text);
     m_boxOpen = false;
@@ -308,6 +328,8 @@ void MainWindow::layOut()
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Down)
+        m_downHeld = true;
     // Auto-repeat arrives as more key-downs, as the player expects from a held key.
     m_engine.KeyDown(toKey(event->key()));
     showChanges();
@@ -318,6 +340,8 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
 {
     // X11 reports each repeat as a release and a press; only the final release is a key up.
     if (!event->isAutoRepeat()) {
+        if (event->key() == Qt::Key_Down)
+            m_downHeld = false;
         m_engine.KeyUp(toKey(event->key()));
         showChanges();
     }
@@ -367,24 +391,48 @@ void MainWindow::keepMaximisedPlace()
     setGeometry(m_maximisedGeometry);
 }
 
+void MainWindow::prepareForBox()
+{
+    flushScreen();
+    releaseHeldKeys();
+}
+
+void MainWindow::releaseHeldKeys()
+{
+    if (!m_downHeld)
+        return;
+    m_downHeld = false;
+    m_engine.KeyUp(Key::Down);
+    showChanges();
+}
+
+void MainWindow::flushScreen()
+{
+    showChanges();
+    // A box runs its own event loop and would cover the play area before the pending
+    // paint reached the screen.
+    m_ekran->repaint();
+}
+
 void MainWindow::showChanges()
 {
     const StatusTexts& texts = m_engine.Texts();
-    syncLabel(m_scoreLabel, m_shownScore, texts.score);
-    syncLabel(m_rowsLabel, m_shownRows, texts.rows);
-    syncLabel(m_speedLabel, m_shownSpeed, texts.speed);
+    syncLabel(m_scoreLabel, m_scoreCaption, m_shownScore, texts.score);
+    syncLabel(m_rowsLabel, m_rowsCaption, m_shownRows, texts.rows);
+    syncLabel(m_speedLabel, m_speedCaption, m_shownSpeed, texts.speed);
 
     for (int index : m_grid.changed())
         m_ekran->updateCell(index);
     m_grid.clearChanged();
 }
 
-void MainWindow::syncLabel(QLabel* label, std::string& shown, const std::string& text)
+void MainWindow::syncLabel(QLabel* label, const QLabel* caption, std::string& shown, const std::string& text)
 {
     if (shown == text)
         return;
     shown = text;
     label->setText(QString::fromStdString(text));
+    nameValue(*label, *caption);
 }
 
 } // namespace spadorn

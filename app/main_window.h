@@ -18,6 +18,7 @@ class QTimer;
 
 namespace spadorn {
 
+class FocusLossWatch;
 class MessageBoxes;
 class PlayArea;
 struct MenuEntry;
@@ -66,9 +67,16 @@ private:
     void selectShape(CellStyle style);
     void askToQuit();
     void inform(const QString& title, const QString& text);
+    // Every box opens only through here: the screen first shows all that the rules changed,
+    // and a key held down counts as released, as the window gets no keys while the box is open.
+    void prepareForBox();
     // After every engine call: the changed status texts and the changed cells.
     void showChanges();
-    void syncLabel(QLabel* label, std::string& shown, const std::string& text);
+    // showChanges(), painted at once rather than when the event loop comes round to it.
+    void flushScreen();
+    // The window no longer receives keys: Down, if held, counts as released.
+    void releaseHeldKeys();
+    void syncLabel(QLabel* label, const QLabel* caption, std::string& shown, const std::string& text);
 
     CellGrid m_grid;
     std::mt19937_64 m_generator;
@@ -80,6 +88,8 @@ private:
     MessageBoxes* m_boxes { nullptr };
     // Any of the program's message boxes is open: the game stands still meanwhile.
     bool m_boxOpen { false };
+    bool m_downHeld { false };
+    FocusLossWatch* m_focusWatch { nullptr };
     bool m_sizeFixed { false };
     bool m_placeRestored { false };
     QRect m_maximisedGeometry;
@@ -92,6 +102,9 @@ private:
     QLabel* m_scoreLabel { nullptr };
     QLabel* m_rowsLabel { nullptr };
     QLabel* m_speedLabel { nullptr };
+    QLabel* m_scoreCaption { nullptr };
+    QLabel* m_rowsCaption { nullptr };
+    QLabel* m_speedCaption { nullptr };
     std::string m_shownScore;
     std::string m_shownRows;
     std::string m_shownSpeed;

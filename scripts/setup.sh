@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian 12 packages needed to build, run, test and measure the game.
-# Safe to run again: when every package is already installed it only says so.
+# Installs the Debian 12 packages the project needs. `setup.sh game` installs only what building
+# and running the game takes; without an argument everything for building, running, testing and
+# measuring it. Safe to run again: when every package is already installed it only says so.
 set -euo pipefail
 
-packages=(
+game_packages=(
     build-essential g++ cmake
-    libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-translations-l10n libgl-dev
+    qt6-base-dev qt6-translations-l10n qt6-wayland libgl-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
+)
+dev_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils x11-apps imagemagick openbox
     gcovr desktop-file-utils
 )
+
+case ${1:-all} in
+game) packages=("${game_packages[@]}") ;;
+all) packages=("${game_packages[@]}" "${dev_packages[@]}") ;;
+*)
+    echo "usage: setup.sh [game|all]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -36,5 +48,5 @@ if ((EUID != 0)); then
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update
-"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${packages[@]}"
+"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 echo "setup: done"

@@ -66,7 +66,12 @@ struct WindowUnderTest {
     MainWindow window;
 
     explicit WindowUnderTest(double draw = 0.0)
-        : window(&boxes, [draw] { return draw; })
+        : WindowUnderTest(MainWindow::RandomSource([draw] { return draw; }))
+    {
+    }
+
+    explicit WindowUnderTest(MainWindow::RandomSource random)
+        : window(&boxes, std::move(random))
     {
         timer("Czas")->stop();
         timer("Ustaw_Ramkę")->stop();

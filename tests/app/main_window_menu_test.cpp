@@ -38,7 +38,9 @@ void flatten(const QList<QAction*>& actions, int level, QStringList& out)
     for (QAction* action : actions) {
         const QMenu* submenu = action->menu();
         const QByteArray name = (submenu ? submenu->objectName() : action->objectName()).toUtf8();
-        const QByteArray caption = action->isSeparator() ? QByteArray("-") : action->text().toUtf8();
+        // The '&' before a title's letter is not shown; it makes Alt+letter drop the menu down.
+        const QByteArray caption
+            = action->isSeparator() ? QByteArray("-") : action->text().remove(QLatin1Char('&')).toUtf8();
         const QByteArray shortcut = action->shortcut().toString(QKeySequence::PortableText).toUtf8();
         const Check check = !action->isCheckable() ? NoCheck : action->isChecked() ? Checked : Unchecked;
         out << describe({ level, name.constData(), caption.constData(), shortcut.constData(), check,
