@@ -112,8 +112,10 @@ check_box() {
     # The box's own text, with its buttons' words beside it.
     check_text "$what text" "$text_file" "$(x11_ocr "$shot" "$bx" "$by" "$bw" "$bh" 4)" extra
     # The title as the window manager draws it, with the icon and buttons around it.
-    ((ft > 2)) && check_text "$what title" "$title_file" \
-        "$(x11_ocr "$shot" "$bx" $((by - ft + 1)) "$bw" $((ft - 2)) 7 negate)" extra
+    if ((ft > 2)); then
+        check_text "$what title" "$title_file" \
+            "$(x11_ocr "$shot" "$bx" $((by - ft + 1)) "$bw" $((ft - 2)) 7 negate)" extra
+    fi
 }
 
 # close_box KEY: answers the open box with KEY and waits until it is gone.

@@ -4,12 +4,14 @@
 # (Ctrl+Q) and Down is released inside it before "Nie"; and again with another program's
 # window (xmessage) taking the focus while Down is held. Each time the piece must afterwards
 # fall at the level's pace, measured from screenshots over a few seconds, and no game-over
-# box may follow.
+# box may follow. Down is pressed in the same breath as the keys leave the window, so at most
+# one piece may land at full speed: the score tells how many did.
 #
-# usage: held_down.sh GAME_BINARY
+# usage: held_down.sh GAME_BINARY LAYOUT_HEADER
 set -euo pipefail
 
-game=${1:?usage: held_down.sh GAME_BINARY}
+game=${1:?usage: held_down.sh GAME_BINARY LAYOUT_HEADER}
+layout_header=${2:?usage: held_down.sh GAME_BINARY LAYOUT_HEADER}
 here=$(dirname "${BASH_SOURCE[0]}")
 caption='Vorlen`s Spadorn'
 x11_name=held_down
@@ -28,9 +30,13 @@ well_find
 level_rows_per_s=2
 
 # check_pace WHAT: measures the fall for 4 s; fails if a box opens meanwhile or the pace is not
-# the level's.
+# the level's, or if more than one piece landed (4 points each) while Down held.
 check_pace() {
-    local rate
+    local rate score
+    score=$(well_label_value "$layout_header" Punkty)
+    x11_log "$1: score $score"
+    [[ -n $score ]] || x11_fail "$1: no score read"
+    ((score <= 4)) || x11_fail "$1: $((score / 4)) pieces landed at full speed while the keys were elsewhere"
     rate=$(well_fall_rate "$game_pid" "$wid" 4000) || x11_fail "$1: $rate"
     x11_log "$1: the piece falls $rate rows/s (level 1: $level_rows_per_s)"
     awk -v r="$rate" -v l="$level_rows_per_s" 'BEGIN { exit !(r >= l * 0.5 && r <= l * 1.75) }' ||
@@ -55,12 +61,22 @@ xdotool key ctrl+n
 well_wait_lit 5 || x11_fail "Ctrl+N showed no piece"
 x11_launch "$x11_workdir/xmessage.log" xmessage -center "Inne okno"
 other_pid=$x11_last_pid
-other=$(x11_find_window "$other_pid" xmessage 15) || x11_fail "xmessage showed no window"
+# xmessage does not name its process on its window; on this private display its class will do.
+deadline=$(($(now_ms) + 15000))
+until other=$(xdotool search --onlyvisible --classname '^xmessage$' 2>/dev/null | head -n1) && [[ -n $other ]]; do
+    kill -0 "$other_pid" 2>/dev/null || x11_fail "xmessage ended: $(cat "$x11_workdir/xmessage.log")"
+    (($(now_ms) < deadline)) || x11_fail "xmessage showed no window"
+    sleep 0.05
+done
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
-xdotool keydown Down
-timeout 10 xdotool windowactivate --sync "$other" || { xdotool keyup Down; x11_fail "could not activate xmessage"; }
-xdotool keyup Down
-timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+# Straight to the other window, without a round trip through the window manager.
+xdotool keydown Down windowfocus "$other" keyup Down
+timeout 10 xdotool windowactivate --sync "$other" || x11_fail "could not activate xmessage"
+if [[ -n $(x11_other_windows "$game_pid" "$wid") ]]; then
+    x11_fail "a box of the game opened while the keys were with another window:" \
+        "the game went on at full speed; score $(well_label_value "$layout_header" Punkty)"
+fi
+timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window again"
 x11_stop_pid "$other_pid"
 check_pace "after Down released in another window"
 

@@ -66,3 +66,19 @@ well_fall_rate() {
     awk -v px="$fallen" -v pitch="$well_pitch" -v ms="$(($(now_ms) - started))" \
         'BEGIN { printf "%.2f\n", px / pitch / (ms / 1000) }'
 }
+
+# well_label_value LAYOUT_HEADER NAME: the number OCR reads in the named label of the play
+# area on a settled screenshot (empty when it reads none).
+well_label_value() {
+    local frame_l frame_t ekran_x ekran_y rect
+    x11_stable_screenshot "$well_shot" 10 || true
+    read -r frame_l frame_t _ _ _ < <(well_probe frame "$well_shot") || return 0
+    # The frame stands 2400 twips right of the play area's left side and 240 below its top.
+    ekran_x=$((frame_l - 2400 * well_pitch / 360)) ekran_y=$((frame_t - 240 * well_pitch / 360))
+    rect=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/screen_text.py" labels "$1" |
+        awk -F'\t' -v name="$2" '$1 == name { print $3 }')
+    [[ -n $rect ]] || x11_fail "no label $2 in $1"
+    set -- $rect
+    x11_ocr "$well_shot" $((ekran_x + $1 * well_pitch / 360)) $((ekran_y + $2 * well_pitch / 360)) \
+        $(($3 * well_pitch / 360)) $(($4 * well_pitch / 360)) 7 negate | tr -cd '0-9'
+}
