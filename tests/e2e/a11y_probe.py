@@ -4,8 +4,8 @@
 
   a11y_probe.py tree PID TIMEOUT_S
       Every accessible object of the program with process id PID, one per line:
-      "DEPTH<TAB>ROLE<TAB>NAME<TAB>DESCRIPTION", waiting up to TIMEOUT_S seconds for the
-      program to register.
+      "DEPTH<TAB>ROLE<TAB>NAME<TAB>TEXT", waiting up to TIMEOUT_S seconds for the program to
+      register; TEXT is what the object's text interface holds (a label's shown text).
   a11y_probe.py box PID TIMEOUT_S TITLE_FILE TEXT_FILE
       Waits for an alert or dialog of the program and writes its title and the texts of its
       labels (one label a line) into the two files.
@@ -42,6 +42,14 @@ def one_line(text):
     return " ".join((text or "").split())
 
 
+def text_of(node):
+    try:
+        text = node.queryText()
+    except NotImplementedError:
+        return ""
+    return text.getText(0, text.characterCount)
+
+
 def wait_for(what, timeout):
     deadline = time.monotonic() + timeout
     while True:
@@ -57,7 +65,7 @@ def tree(pid, timeout):
         print(f"no accessible application with process id {pid}", file=sys.stderr)
         return 1
     for depth, node in walk(app):
-        print(f"{depth}\t{node.getRoleName()}\t{one_line(node.name)}\t{one_line(node.description)}")
+        print(f"{depth}\t{node.getRoleName()}\t{one_line(node.name)}\t{one_line(text_of(node))}")
     return 0
 
 

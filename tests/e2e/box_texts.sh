@@ -73,7 +73,7 @@ read_label() {
     local shot=$1 name=$2 caption=$3 expected=$x11_workdir/label-$2.txt
     printf '%s\n' "$caption" >"$expected"
     check_text "label $name" "$expected" \
-        "$(x11_ocr "$shot" $((ekran_x + $(px "$4"))) $((ekran_y + $(px "$5"))) "$(px "$6")" "$(px "$7")" 7 negate)"
+        "$(x11_ocr "$shot" $((ekran_x + $(px "$4"))) $((ekran_y + $(px "$5"))) "$(px "$6")" "$(px "$7")" 7 clear-top)"
 }
 while IFS=$'\t' read -r name caption rect; do
     [[ $name == Pauza ]] && continue

@@ -16,6 +16,9 @@ CYAN = b"\x00\xff\xff"
 # The frame measures 3855 twips across, a cell 360.
 FRAME_TWIPS = 3855
 CELL_TWIPS = 360
+# The outline is 7 pixels wide, 14 at scale 2.
+PEN_MIN = 4
+PEN_MAX = 16
 
 
 def read_ppm(path):
@@ -47,14 +50,24 @@ def cyan_counts(width, height, pixels):
 
 
 def outer_edges(counts):
-    """First and last index of the long straight runs: the two sides of the outline."""
+    """First and last index of the outline's two sides: runs of neighbouring lines rich in cyan
+    that are as narrow as the outline's pen. A stack of cyan cells makes wider runs, and a box
+    over part of a side only shortens it."""
     peak = max(counts)
     if peak < 100:
         return None
-    strong = [i for i, c in enumerate(counts) if c >= 0.9 * peak]
-    if strong[-1] - strong[0] < 50:
+    runs = []
+    start = None
+    for i, count in enumerate(counts + [0]):
+        if count >= 0.5 * peak and start is None:
+            start = i
+        elif count < 0.5 * peak and start is not None:
+            if PEN_MIN <= i - start <= PEN_MAX:
+                runs.append((start, i - 1))
+            start = None
+    if len(runs) < 2 or runs[-1][1] - runs[0][0] < 50:
         return None
-    return strong[0], strong[-1]
+    return runs[0][0], runs[-1][1]
 
 
 def frame(path):

@@ -80,5 +80,5 @@ well_label_value() {
     [[ -n $rect ]] || x11_fail "no label $2 in $1"
     set -- $rect
     x11_ocr "$well_shot" $((ekran_x + $1 * well_pitch / 360)) $((ekran_y + $2 * well_pitch / 360)) \
-        $(($3 * well_pitch / 360)) $(($4 * well_pitch / 360)) 7 negate | tr -cd '0-9'
+        $(($3 * well_pitch / 360)) $(($4 * well_pitch / 360)) 7 clear-top | tr -cd '0-9'
 }

@@ -204,12 +204,21 @@ x11_frame_extents() {
     echo "${extents:-0 0 0 0}"
 }
 
-# x11_ocr SHOT X Y W H PSM [negate]: the text tesseract reads (Polish) in a rectangle of a
-# screenshot, enlarged three times and made grey first; "negate" for light text on dark.
+# x11_ocr SHOT X Y W H PSM [OPTION...]: the text tesseract reads (Polish) in a rectangle of a
+# screenshot, enlarged three times and made grey first. Options: "negate" for light text on
+# dark; "clear-top" also wipes whatever touches the rectangle's top edge, such as the descender
+# of a text just above that reaches into it (then light text on dark is assumed).
 x11_ocr() {
-    local shot=$1 x=$2 y=$3 w=$4 h=$5 psm=$6 negate=() crop=$x11_workdir/ocr.png
-    [[ ${7:-} == negate ]] && negate=(-negate)
-    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -resize 300% -colorspace Gray "${negate[@]}" "$crop"
+    local shot=$1 x=$2 y=$3 w=$4 h=$5 psm=$6 options=() crop=$x11_workdir/ocr.png option
+    for option in "${@:7}"; do
+        case $option in
+        negate) options+=(-negate) ;;
+        clear-top)
+            options+=(-negate -threshold 50% -background black -gravity north -splice 0x1
+                -fill white -draw 'color 0,0 floodfill' -chop 0x1) ;;
+        esac
+    done
+    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -resize 300% -colorspace Gray "${options[@]}" "$crop"
     tesseract "$crop" - -l pol --psm "$psm" 2>/dev/null
 }
 
