@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "app/focus_loss_watch.h"
+#include "app/maximised_keeper.h"
 #include "app/menu_key_style.h"
 #include "app/menu_table.h"
 #include "app/message_boxes.h"
@@ -41,6 +42,8 @@ constexpr std::array<const char*, 2> kHelpParagraphs {
 };
 
 constexpr int kStartTickInterval = 500;
+// The client area in twips for the moments the window is not maximised.
+constexpr TwipRect kRestoredClientArea { 135, 1095, 11970, 8340 };
 constexpr int kLayoutInterval = 1;
 
 template <std::size_t N>
@@ -103,6 +106,8 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/spadorn/icon.png")));
+    setGeometry(twipsToPixels(kRestoredClientArea.left), twipsToPixels(kRestoredClientArea.top),
+        twipsToPixels(kRestoredClientArea.width), twipsToPixels(kRestoredClientArea.height));
     // Keys belong to the window itself: nothing inside it takes the focus.
     setFocusPolicy(Qt::StrongFocus);
 
@@ -144,6 +149,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     connect(m_tickTimer, &QTimer::timeout, this, &MainWindow::tick);
     connect(m_layoutTimer, &QTimer::timeout, this, &MainWindow::layOut);
 
+    new MaximisedKeeper(*this);
     m_focusWatch = new FocusLossWatch(*this, [this] { releaseHeldKeys(); });
     createMenus();
     menuBar()->setFocusPolicy(Qt::NoFocus);
@@ -346,49 +352,6 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
         showChanges();
     }
     event->accept();
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    // The border cannot be dragged: once the window has its maximised size it keeps it.
-    if (!m_sizeFixed && isVisible() && isMaximized()) {
-        m_sizeFixed = true;
-        setFixedSize(size());
-    }
-    keepMaximisedPlace();
-}
-
-void MainWindow::moveEvent(QMoveEvent* event)
-{
-    QMainWindow::moveEvent(event);
-    keepMaximisedPlace();
-}
-
-void MainWindow::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        keepMaximisedPlace();
-}
-
-void MainWindow::keepMaximisedPlace()
-{
-    if (!m_sizeFixed || m_placeRestored || isMinimized())
-        return;
-    // The window manager reports size and position separately; the place is complete
-    // only after both.
-    if (isMaximized()) {
-        m_maximisedGeometry = geometry();
-        return;
-    }
-    // A window manager may stop treating a window as maximised once it cannot be resized
-    // (openbox does, the window having no maximise button) and move it back to where it
-    // stood before. Its size stays fixed, so moving it back once fills the screen again.
-    if (geometry() == m_maximisedGeometry)
-        return;
-    m_placeRestored = true;
-    setGeometry(m_maximisedGeometry);
 }
 
 void MainWindow::prepareForBox()

@@ -54,12 +54,8 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
-    void keepMaximisedPlace();
     void createMenus();
     void runCommand(const MenuEntry& entry);
     void togglePause();
@@ -90,9 +86,6 @@ private:
     bool m_boxOpen { false };
     bool m_downHeld { false };
     FocusLossWatch* m_focusWatch { nullptr };
-    bool m_sizeFixed { false };
-    bool m_placeRestored { false };
-    QRect m_maximisedGeometry;
 
     QTimer* m_tickTimer { nullptr };
     QTimer* m_layoutTimer { nullptr };

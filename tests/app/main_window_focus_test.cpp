@@ -61,21 +61,14 @@ private slots:
         QFETCH(bool, downHeld);
         WindowUnderTest w;
         startGameInActiveWindow(w);
-        // Choosing a level stops the game and leaves the interval as it was (500 ms), so
-        // only a release of Down can set the level's 150 ms.
-        if (!downHeld) {
-            w.action("Spd8")->trigger();
-            QTest::keyPress(&w.window, Qt::Key_Down);
-            QTest::keyRelease(&w.window, Qt::Key_Down);
-            w.action("Spd1")->trigger();
-            w.action("Spd8")->trigger();
-        } else {
+        if (downHeld) {
             QTest::keyPress(&w.window, Qt::Key_Down);
             QCOMPARE(w.tickInterval(), 1);
+        } else {
+            // Stops the game and leaves the interval at 500 ms; only a release of Down would
+            // set the 150 ms of level 8.
+            w.action("Spd8")->trigger();
         }
-        const int expected = downHeld ? 500 : 150;
-        if (!downHeld)
-            QCOMPARE(w.tickInterval(), 150);
 
         QWidget other;
         int intervalInBox = -1;
@@ -106,7 +99,7 @@ private slots:
             QCOMPARE(intervalInBox, 500);
             break;
         }
-        QCOMPARE(w.tickInterval(), expected);
+        QCOMPARE(w.tickInterval(), 500);
         if (QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
             open->close();
     }

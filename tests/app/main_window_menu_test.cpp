@@ -3,6 +3,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 using namespace spadorn;
@@ -134,21 +135,35 @@ private slots:
         QVERIFY(!w.window.windowIcon().isNull());
     }
 
-    void maximised_window_keeps_its_size_and_place()
+    void window_taken_out_of_the_maximised_state_is_maximised_again_data()
     {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("maximisedAgain");
+        QTest::newRow("restored, as by a double-click on the title") << int(Qt::WindowNoState) << true;
+        QTest::newRow("minimised: left alone") << int(Qt::WindowMinimized) << false;
+    }
+
+    void window_taken_out_of_the_maximised_state_is_maximised_again()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, maximisedAgain);
         WindowUnderTest w;
         w.window.showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-        QTRY_VERIFY(w.window.isMaximized() && w.window.minimumSize() == w.window.maximumSize());
-        const QRect maximised = w.window.geometry();
-        QCOMPARE(w.window.size(), w.window.minimumSize());
+        QTRY_VERIFY(w.window.isMaximized());
+        // A window manager maximises only a window whose size it may change.
+        QVERIFY(w.window.minimumSize() != w.window.maximumSize());
 
-        // What openbox does to a maximised window that can no longer be resized.
-        w.window.setWindowState(Qt::WindowNoState);
-        w.window.move(maximised.topLeft() + QPoint(200, 150));
-        QTRY_COMPARE(w.window.geometry(), maximised);
-        QCOMPARE(w.window.minimumSize(), maximised.size());
-        QCOMPARE(w.window.maximumSize(), maximised.size());
+        w.window.setWindowState(Qt::WindowStates(state));
+        QTRY_COMPARE_WITH_TIMEOUT(w.window.isMaximized(), maximisedAgain, 1000);
+        if (maximisedAgain) {
+            QTRY_COMPARE(w.window.frameGeometry().size(), w.window.screen()->availableGeometry().size());
+        } else {
+            // The keeper would act on the next pass of the event loop.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QVERIFY(w.window.isMinimized());
+        }
     }
 
     void keyboard_focus_stays_on_the_window_itself()

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTest>
@@ -37,6 +39,46 @@ public:
 };
 
 QString plain(QString text) { return text.remove(QLatin1Char('&')); }
+
+const QString kHelpText = QString::fromUtf8(
+    "Czasami pod Windows 98 (ewentualnie Windows 95 z zainstalowanym Internet Explorer`em 4.0) zdają się "
+    "występować pewne problemy, tzn. mimo rozdzielczości 800x600 na ekranie nie mieści się cały ''obszar gry'' "
+    "Należy wtedy grę uruchomić w rozdzielczości wyższej niż 800x600\n\n"
+    "Jeżeli uważasz że komputer ze zbyt dużym opóźnieniem reaguje na naciskane klawisze zmniejsz "
+    "''Opóźnianie powtarzania'' w ustawieniach klawiatury w Panelu Sterowania.");
+
+// How an open box laid out its text, measured independently of how the box sized itself.
+struct BoxFit {
+    QString text;
+    QRect labelArea;   // the label's contents, in the box's coordinates
+    QRect textNeeded;  // the text laid out word-wrapped at the label's width
+    QRect box;         // the box on the screen
+    QRect screen;      // the screen's available area
+    int titleAdvance { 0 };
+    int averageCharacter { 0 };
+};
+
+void measureBoxThatOpensNext(BoxFit& fit)
+{
+    QTimer::singleShot(0, [&fit] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label) {
+            const QRect area = label->contentsRect();
+            fit.text = label->text();
+            fit.labelArea = QRect(label->mapTo(box, area.topLeft()), area.size());
+            fit.textNeeded = label->fontMetrics().boundingRect(
+                area, int(label->alignment()) | Qt::TextWordWrap | Qt::TextExpandTabs, label->text());
+            fit.averageCharacter = label->fontMetrics().averageCharWidth();
+        }
+        fit.box = box->geometry();
+        fit.screen = box->screen()->availableGeometry();
+        fit.titleAdvance = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        box->close();
+    });
+}
 
 // Reads the box that opens next, then closes it with `answer`.
 void whenBoxOpens(SeenBox& seen, std::function<void(QMessageBox&)> answer)
@@ -120,6 +162,48 @@ private slots:
         QCOMPARE(seen.text, QStringLiteral("\n\n\n\n"));
         QCOMPARE(seen.buttons, QStringList({ "OK" }));
         QCOMPARE(seen.buttonsWithIcon, 0);
+    }
+
+    void every_box_shows_its_whole_text_inside_the_screen_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("about") << false << QStringLiteral("Informacje o programie.") << QStringLiteral("\n\n\n\n");
+        QTest::newRow("help") << false << QString::fromUtf8("W przypadku problemów...") << kHelpText;
+        QTest::newRow("quit") << true << QStringLiteral("SPADORN") << QString::fromUtf8("Czy na pewno chcesz wyjść?");
+        QTest::newRow("game over") << false << QStringLiteral("SPADORN") << QString::fromUtf8("Gra skończona!");
+    }
+
+    void every_box_shows_its_whole_text_inside_the_screen()
+    {
+        QFETCH(bool, question);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        BoxFit fit;
+        measureBoxThatOpensNext(fit);
+        MessageBoxes boxes;
+        if (question)
+            boxes.askYesNo(title, text);
+        else
+            boxes.inform(title, text);
+
+        QCOMPARE(fit.text, text);
+        const QString where = QStringLiteral("text needs %1x%2, label has %3x%4 in a %5x%6 box")
+                                  .arg(fit.textNeeded.width()).arg(fit.textNeeded.height())
+                                  .arg(fit.labelArea.width()).arg(fit.labelArea.height())
+                                  .arg(fit.box.width()).arg(fit.box.height());
+        QVERIFY2(fit.textNeeded.width() <= fit.labelArea.width(), qPrintable(where));
+        QVERIFY2(fit.textNeeded.height() <= fit.labelArea.height(), qPrintable(where));
+        QVERIFY2(QRect(QPoint(0, 0), fit.box.size()).contains(fit.labelArea), qPrintable(where));
+        QVERIFY2(fit.screen.contains(fit.box), qPrintable(where));
+        // Room for the title beside a title bar's buttons.
+        QVERIFY2(fit.box.width() >= fit.titleAdvance + 8 * fit.averageCharacter, qPrintable(where));
+        // Long paragraphs wrap at a width that reads well, short texts keep one line.
+        QVERIFY2(fit.labelArea.width() <= 75 * fit.averageCharacter, qPrintable(where));
+        const int lineHeight = QFontMetrics(QApplication::font()).lineSpacing();
+        if (text.size() < 40 && !text.startsWith(QLatin1Char('\n')))
+            QVERIFY2(fit.textNeeded.height() < 2 * lineHeight, qPrintable(where));
     }
 };
 
