@@ -111,10 +111,10 @@ check_box() {
     fi
     # The box's own text, with its buttons' words beside it.
     check_text "$what text" "$text_file" "$(x11_ocr "$shot" "$bx" "$by" "$bw" "$bh" 4)" extra
-    # The title as the window manager draws it, with the icon and buttons around it.
+    # The title as the window manager draws it, between the icon and the three buttons.
     if ((ft > 2)); then
         check_text "$what title" "$title_file" \
-            "$(x11_ocr "$shot" "$bx" $((by - ft + 1)) "$bw" $((ft - 2)) 7 negate)" extra
+            "$(x11_ocr "$shot" $((bx + 24)) $((by - ft + 1)) $((bw > 96 ? bw - 86 : 10)) $((ft - 2)) 7 negate)" extra
     fi
 }
 

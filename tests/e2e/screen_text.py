@@ -50,14 +50,28 @@ def same_word(expected, read):
     return distance(expected, read) <= max(1, len(expected) // 6)
 
 
+def run_length(expected, read, start):
+    """How many words of read, from start on, spell out all of expected; None if they do not.
+    A mark inside a word ("Explorer`em") may come back as a space, and a space may be missed."""
+    i, j = 0, start
+    while i < len(expected):
+        if j < len(read) and same_word(expected[i], read[j]):
+            i, j = i + 1, j + 1
+        elif j + 1 < len(read) and same_word(expected[i], read[j] + read[j + 1]):
+            i, j = i + 1, j + 2
+        elif j < len(read) and i + 1 < len(expected) and same_word(expected[i] + expected[i + 1], read[j]):
+            i, j = i + 2, j + 1
+        else:
+            return None
+    return j - start
+
+
 def find_run(expected, read, extra):
     """Index in read where the expected words start, or None."""
     if not extra:
-        if len(expected) != len(read):
-            return None
-        return 0 if all(map(same_word, expected, read)) else None
-    for start in range(len(read) - len(expected) + 1):
-        if all(same_word(e, r) for e, r in zip(expected, read[start:])):
+        return 0 if run_length(expected, read, 0) == len(read) else None
+    for start in range(len(read)):
+        if run_length(expected, read, start) is not None:
             return start
     return None
 
