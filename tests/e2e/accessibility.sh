@@ -17,8 +17,8 @@ source "$here/well_watch.sh"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 
-x11_session_bus
 x11_start 1024x768x24
+x11_session_bus
 export QT_ACCESSIBILITY=1
 x11_launch_window "$x11_workdir/game.log" "$caption" "$game"
 game_pid=$x11_last_pid wid=$x11_window

@@ -21,8 +21,8 @@ source "$here/x11_session.sh"
 text_tool() { /usr/bin/python3 "$here/screen_text.py" "$@"; }
 probe() { /usr/bin/python3 "$here/screen_probe.py" "$@"; }
 
-x11_session_bus
 x11_start "${screen}x24"
+x11_session_bus
 read -r screen_w screen_h < <(x11_screen_size)
 export QT_ACCESSIBILITY=1 QT_SCALE_FACTOR=$scale
 x11_launch_window "$x11_workdir/game.log" "$caption" "$game"

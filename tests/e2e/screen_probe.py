@@ -8,6 +8,9 @@
   screen_probe.py well SHOT LEFT TOP RIGHT BOTTOM
       "LIT TOPROW LEFTCOL": inside the given rectangle, the number of pixels that are not
       black, the first pixel row holding any of them and the first pixel column (-1 when none).
+  screen_probe.py bbox SHOT LEFT TOP RIGHT BOTTOM R G B
+      "LEFT TOP RIGHT BOTTOM" of the pixels of exactly that colour inside the given rectangle;
+      exit status 1 when there are none.
 """
 import re
 import sys
@@ -106,11 +109,35 @@ def well(path, left, top, right, bottom):
     return 0
 
 
+def bbox(path, left, top, right, bottom, colour):
+    width, height, pixels = read_ppm(path)
+    stride = width * 3
+    found = None
+    for y in range(max(top, 0), min(bottom, height - 1) + 1):
+        row = bytes(pixels[y * stride + left * 3:y * stride + (right + 1) * 3])
+        start = row.find(colour)
+        while start >= 0:
+            if start % 3 == 0:
+                x = left + start // 3
+                if found is None:
+                    found = [x, y, x, y]
+                found = [min(found[0], x), found[1], max(found[2], x), y]
+                start = row.find(colour, start + 3)
+            else:
+                start = row.find(colour, start + 1)
+    if found is None:
+        return 1
+    print(*found)
+    return 0
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "frame":
         return frame(argv[2])
     if len(argv) == 7 and argv[1] == "well":
         return well(argv[2], *map(int, argv[3:]))
+    if len(argv) == 10 and argv[1] == "bbox":
+        return bbox(argv[2], *map(int, argv[3:7]), bytes(map(int, argv[7:10])))
     sys.exit(__doc__)
 
 

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game as a native Wayland client of weston, which runs nested in Xvfb: the window comes up
 # maximised (the play area centred in weston's output, the background spanning its whole
-# width), Ctrl+N shows a piece and Left moves it, and Ctrl+Q answered with Return ends the
-# program with exit status 0. Keys go to weston's X window, which passes them on.
+# width), Ctrl+N shows a piece and Left moves it, the quit box shows its whole title and text
+# (read with OCR against what the program reports through AT-SPI), and Ctrl+Q answered with
+# Return ends the program with exit status 0. Keys go to weston's X window, which passes them on.
 #
 # usage: wayland_smoke.sh GAME_BINARY
 set -euo pipefail
@@ -19,6 +20,7 @@ command -v weston >/dev/null || x11_fail "weston is not installed (bash scripts/
 
 # weston's window with its title bar fits on the screen.
 x11_start 1280x1024x24
+x11_session_bus
 output_w=1024 output_h=768
 socket=spadorn-e2e-$$
 x11_launch "$x11_workdir/weston.log" weston --backend=x11-backend.so --width=$output_w --height=$output_h \
@@ -40,7 +42,7 @@ read -r out_x out_y out_w out_h < <(x11_geometry "$weston_wid")
 xdotool mousemove $((out_x + 2)) $((out_y + out_h - 2))
 x11_log "weston on $XDG_RUNTIME_DIR/$socket, output ${out_w}x${out_h}+${out_x}+${out_y}"
 
-WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland x11_launch "$x11_workdir/game.log" "$game"
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_ACCESSIBILITY=1 x11_launch "$x11_workdir/game.log" "$game"
 game_pid=$x11_last_pid
 
 # The window is up once the well's frame shows and the picture has settled.
@@ -92,6 +94,25 @@ deadline=$(($(now_ms) + 10000))
 until x11_screenshot "$x11_workdir/quit.ppm" && awk -v s="$(box_share "$x11_workdir/quit.ppm")" 'BEGIN { exit !(s > 0.005) }'; do
     (($(now_ms) < deadline)) || x11_fail "Ctrl+Q showed no box"
 done
+
+# The box's whole title and text: the box is the light grey region over the window.
+/usr/bin/python3 "$here/a11y_probe.py" box "$game_pid" 10 "$x11_workdir/quit-title.txt" "$x11_workdir/quit-text.txt" ||
+    x11_fail "the program reports no open box through AT-SPI"
+x11_stable_screenshot "$x11_workdir/quit.ppm" 5 || true
+read -r box_l box_t box_r box_b < <(well_probe bbox "$x11_workdir/quit.ppm" $((out_x + 10)) $((out_y + 90)) \
+    $((out_x + out_w - 10)) $((out_y + out_h - 10)) 239 239 239) || x11_fail "the quit box is not to be found"
+x11_log "quit box at x $box_l-$box_r, y $box_t-$box_b"
+x11_ocr "$x11_workdir/quit.ppm" "$box_l" "$box_t" $((box_r - box_l + 1)) $((box_b - box_t + 1)) 4 >"$x11_workdir/quit-read.txt"
+text_failures=0
+for part in title text; do
+    if verdict=$(/usr/bin/python3 "$here/screen_text.py" compare "$x11_workdir/quit-$part.txt" "$x11_workdir/quit-read.txt" extra); then
+        x11_log "quit box $part reads whole: \"$(tr '\n' ' ' <"$x11_workdir/quit-$part.txt" | sed 's/ *$//')\""
+    else
+        x11_log "FAIL: quit box $part: $verdict"
+        text_failures=$((text_failures + 1))
+    fi
+done
+
 xdotool key Return
 deadline=$(($(now_ms) + 10000))
 while kill -0 "$game_pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
@@ -100,4 +121,5 @@ status=0
 wait "$game_pid" || status=$?
 ((status == 0)) || x11_fail "the game ended with status $status; output: $(tail -n 20 "$x11_workdir/game.log")"
 
+((text_failures == 0)) || x11_fail "the quit box on Wayland is not read whole"
 x11_log "PASS: on Wayland the window is maximised, a piece shows and moves, and Ctrl+Q ends it with status 0"

@@ -237,11 +237,16 @@ x11_ocr_word() {
 }
 
 # x11_session_bus: a private D-Bus session bus with the accessibility bus up, so that Qt
-# programs started afterwards with QT_ACCESSIBILITY=1 register with AT-SPI.
+# programs started afterwards with QT_ACCESSIBILITY=1 register with AT-SPI. Call it after
+# x11_start. The accessibility bus puts its socket in the runtime directory, which is therefore
+# private too: two such sessions at once must not share it.
 x11_session_bus() {
-    local fifo=$x11_workdir/dbus-address deadline address=
+    local fifo=$x11_workdir/dbus-address deadline address= runtime=$x11_workdir/bus-runtime
+    [[ -n ${DISPLAY:-} ]] || x11_fail "x11_session_bus needs the X server of x11_start"
     : >"$fifo"
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$fifo" >"$x11_workdir/dbus.log" 2>&1 &
+    mkdir -m 700 "$runtime"
+    XDG_RUNTIME_DIR=$runtime dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$fifo" \
+        >"$x11_workdir/dbus.log" 2>&1 &
     x11_pids+=("$!")
     deadline=$(($(now_ms) + 10000))
     until address=$(head -n1 "$fifo" 2>/dev/null) && [[ -n $address ]]; do
