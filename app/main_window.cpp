@@ -167,7 +167,11 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     m_layoutTimer->start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // QWidget's destructor hides the window after the engine is gone: nothing may answer that.
+    delete m_focusWatch;
+}
 
 void MainWindow::createMenus()
 {
@@ -356,8 +360,8 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
 
 void MainWindow::prepareForBox()
 {
-    flushScreen();
     releaseHeldKeys();
+    flushScreen();
 }
 
 void MainWindow::releaseHeldKeys()

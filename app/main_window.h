@@ -63,8 +63,8 @@ private:
     void selectShape(CellStyle style);
     void askToQuit();
     void inform(const QString& title, const QString& text);
-    // Every box opens only through here: the screen first shows all that the rules changed,
-    // and a key held down counts as released, as the window gets no keys while the box is open.
+    // Called before any box opens: a key held down counts as released, as the window gets no
+    // keys while the box is open, and the screen shows all that the rules have changed.
     void prepareForBox();
     // After every engine call: the changed status texts and the changed cells.
     void showChanges();
