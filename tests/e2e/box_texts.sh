@@ -48,6 +48,8 @@ settled_shot() {
 }
 
 failures=0
+# A comfortable line holds up to about 80 characters; more than 100 is a paragraph left unwrapped.
+max_line_chars=100
 # check_text WHAT EXPECTED_FILE READ_TEXT [extra]
 check_text() {
     local what=$1 expected=$2 read_file=$x11_workdir/read-$(now_ms).txt verdict
@@ -95,7 +97,7 @@ xdotool key ctrl+p
 # the box open.
 check_box() {
     local what=$1 box title_file=$x11_workdir/$1-title.txt text_file=$x11_workdir/$1-text.txt
-    local bx by bw bh fl fr ft fb shot
+    local bx by bw bh fl fr ft fb shot read_text longest
     box=$(x11_wait_other_window "$game_pid" "$wid" 10) || x11_fail "$what: no box opened"
     /usr/bin/python3 "$here/a11y_probe.py" box "$game_pid" 10 "$title_file" "$text_file" ||
         x11_fail "$what: the program reports no open box through AT-SPI"
@@ -109,8 +111,15 @@ check_box() {
         failures=$((failures + 1))
         x11_keep_workdir=1
     fi
-    # The box's own text, with its buttons' words beside it.
-    check_text "$what text" "$text_file" "$(x11_ocr "$shot" "$bx" "$by" "$bw" "$bh" 4)" extra
+    # The box's own text, with its buttons' words beside it, in lines short enough to read.
+    read_text=$(x11_ocr "$shot" "$bx" "$by" "$bw" "$bh" 4)
+    check_text "$what text" "$text_file" "$read_text" extra
+    longest=$(awk '{ if (length($0) > n) n = length($0) } END { print n + 0 }' <<<"$read_text")
+    if ((longest > max_line_chars)); then
+        x11_log "FAIL: $what: a line of $longest characters is too long to read"
+        failures=$((failures + 1))
+        x11_keep_workdir=1
+    fi
     # The title as the window manager draws it, between the icon and the three buttons.
     if ((ft > 2)); then
         check_text "$what title" "$title_file" \
