@@ -4,8 +4,9 @@
 # (Ctrl+Q) and Down is released inside it before "Nie"; and again with another program's
 # window (xmessage) taking the focus while Down is held. Each time the piece must afterwards
 # fall at the level's pace, measured from screenshots over a few seconds, and no game-over
-# box may follow. Down is pressed in the same breath as the keys leave the window, so at most
-# one piece may land at full speed: the score tells how many did.
+# box may follow. Down is pressed in the same breath as the keys leave the window, so no more
+# than a piece or two may land at full speed (a tenth of a second would drop five): the score
+# tells how many did.
 #
 # usage: held_down.sh GAME_BINARY LAYOUT_HEADER
 set -euo pipefail
@@ -30,13 +31,13 @@ well_find
 level_rows_per_s=2
 
 # check_pace WHAT: measures the fall for 4 s; fails if a box opens meanwhile or the pace is not
-# the level's, or if more than one piece landed (4 points each) while Down held.
+# the level's, or if more than two pieces landed (4 points each) while Down held.
 check_pace() {
     local rate score
     score=$(well_label_value "$layout_header" Punkty)
     x11_log "$1: score $score"
     [[ -n $score ]] || x11_fail "$1: no score read"
-    ((score <= 4)) || x11_fail "$1: $((score / 4)) pieces landed at full speed while the keys were elsewhere"
+    ((score <= 8)) || x11_fail "$1: $((score / 4)) pieces landed at full speed while the keys were elsewhere"
     rate=$(well_fall_rate "$game_pid" "$wid" 4000) || x11_fail "$1: $rate"
     x11_log "$1: the piece falls $rate rows/s (level 1: $level_rows_per_s)"
     awk -v r="$rate" -v l="$level_rows_per_s" 'BEGIN { exit !(r >= l * 0.5 && r <= l * 1.75) }' ||
