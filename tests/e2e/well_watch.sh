@@ -47,23 +47,32 @@ well_wait_left() {
 }
 
 # well_fall_rate PID WID MILLISECONDS: watches the well for the given time and prints the rows
-# per second the falling piece drops (the top of the lit cells going down; a jump back up is a
-# new piece). Prints a reason and returns 1 when a box of PID opens meanwhile.
+# per second the falling piece drops: the top of the lit cells going down, counted between
+# screenshots in which the piece has wholly entered the well (while it enters, its top stays at
+# the top of the well) and no new piece has come (the top jumps back up). Prints a reason and
+# returns 1 when a box of PID opens meanwhile.
 well_fall_rate() {
-    local end=$(($(now_ms) + $3)) started previous=-1 fallen=0
-    started=$(now_ms)
+    local end=$(($(now_ms) + $3)) previous=-1 previous_at=0 at fallen=0 watched=0
     while (($(now_ms) < end)); do
         if [[ -n $(x11_other_windows "$1" "$2") ]]; then
-            echo "a box opened $(($(now_ms) - started)) ms into the watch"
+            echo "a box opened during the watch"
             return 1
         fi
+        at=$(now_ms)
         well_read
-        if ((previous >= 0 && well_top > previous)); then
-            fallen=$((fallen + well_top - previous))
+        # A piece still entering, or just come, has its top in the first row of cells.
+        if ((well_top > well_t + well_pitch)); then
+            if ((previous >= 0 && well_top >= previous)); then
+                fallen=$((fallen + well_top - previous))
+                watched=$((watched + at - previous_at))
+            fi
+            previous=$well_top previous_at=$at
+        else
+            previous=-1
         fi
-        ((well_top >= 0)) && previous=$well_top
     done
-    awk -v px="$fallen" -v pitch="$well_pitch" -v ms="$(($(now_ms) - started))" \
+    ((watched >= $3 / 2)) || { echo "the piece was in sight for only $watched ms"; return 1; }
+    awk -v px="$fallen" -v pitch="$well_pitch" -v ms="$watched" \
         'BEGIN { printf "%.2f\n", px / pitch / (ms / 1000) }'
 }
 
