@@ -13,6 +13,8 @@ game_packages=(
 dev_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils x11-apps imagemagick openbox
+    x11-xserver-utils tesseract-ocr tesseract-ocr-pol weston
+    dbus at-spi2-core python3-pyatspi
     gcovr desktop-file-utils
     lintian appstream appstream-compose dpkg-dev file man-db python3 tesseract-ocr tesseract-ocr-pol
 )

@@ -100,10 +100,8 @@ x11_start 1024x768x24
 read -r screen_w screen_h < <(x11_screen_size)
 
 started=$(now_ms)
-x11_launch "$x11_workdir/game.log" "$game"
-game_pid=$x11_last_pid
-wid=$(x11_find_window "$game_pid" "$caption" 30) ||
-    x11_fail "no window titled \"$caption\" within 30 s; game output: $(cat "$x11_workdir/game.log")"
+x11_launch_window "$x11_workdir/game.log" "$caption" "$game"
+game_pid=$x11_last_pid wid=$x11_window
 x11_log "window $wid found $(($(now_ms) - started)) ms after start"
 
 # Maximised: the window manager gives it the whole width and all the height below its title bar,

@@ -20,10 +20,8 @@ seed=${KEYMASH_SEED:-$$}
 RANDOM=$seed
 
 x11_start 1024x768x24
-x11_launch "$x11_workdir/game.log" "$game"
-game_pid=$x11_last_pid
-wid=$(x11_find_window "$game_pid" "$caption" 30) ||
-    x11_fail "no window titled \"$caption\" within 30 s; game output: $(cat "$x11_workdir/game.log")"
+x11_launch_window "$x11_workdir/game.log" "$caption" "$game"
+game_pid=$x11_last_pid wid=$x11_window
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
 sleep 1
 

@@ -167,3 +167,108 @@ proc_cpu_ticks() {
     # The command name (field 2) may hold spaces; count fields after its closing parenthesis.
     sed -E 's/^.*\) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
 }
+
+# x11_launch_window LOGFILE TITLE PROGRAM [ARGS...]: starts a program and waits for its visible
+# window titled exactly TITLE; sets x11_last_pid and x11_window. A window that is created but
+# never mapped happens now and then when a program starts the moment the window manager is up:
+# such a program is stopped and started once more.
+x11_launch_window() {
+    local log=$1 title=$2 attempt
+    shift 2
+    for attempt in 1 2; do
+        x11_launch "$log" "$@"
+        if x11_window=$(x11_find_window "$x11_last_pid" "$title" $((attempt == 1 ? 15 : 30))); then
+            return 0
+        fi
+        kill -0 "$x11_last_pid" 2>/dev/null || x11_fail "$1 ended at start: $(tail -n 20 "$log")"
+        x11_log "no window titled \"$title\" mapped (attempt $attempt)"
+        x11_stop_pid "$x11_last_pid"
+    done
+    x11_fail "no window titled \"$title\" after two starts; output: $(tail -n 20 "$log")"
+}
+
+# x11_net_wm_state WID: the window manager's state atoms of a window, one line.
+x11_net_wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed 's/^[^=]*= *//'; }
+
+# x11_is_maximised WID: true when the window manager holds the window maximised both ways.
+x11_is_maximised() {
+    local state
+    state=$(x11_net_wm_state "$1")
+    [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
+}
+
+# x11_frame_extents WID: "LEFT RIGHT TOP BOTTOM" of the window manager's decoration (0 0 0 0 without).
+x11_frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+    echo "${extents:-0 0 0 0}"
+}
+
+# x11_ocr SHOT X Y W H PSM [OPTION...]: the text tesseract reads (Polish) in a rectangle of a
+# screenshot, enlarged three times and made grey first. Options: "negate" for light text on
+# dark; "clear-top" also wipes whatever touches the rectangle's top edge, such as the descender
+# of a text just above that reaches into it (then light text on dark is assumed).
+x11_ocr() {
+    local shot=$1 x=$2 y=$3 w=$4 h=$5 psm=$6 options=() crop=$x11_workdir/ocr.png option
+    for option in "${@:7}"; do
+        case $option in
+        negate) options+=(-negate) ;;
+        clear-top)
+            options+=(-negate -threshold 50% -background black -gravity north -splice 0x1
+                -fill white -draw 'color 0,0 floodfill' -chop 0x1) ;;
+        esac
+    done
+    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -resize 300% -colorspace Gray "${options[@]}" "$crop"
+    tesseract "$crop" - -l pol --psm "$psm" 2>/dev/null
+}
+
+# x11_ocr_word SHOT X Y W H WORD: prints the screen position "X Y" of the middle of the first
+# word in the rectangle that reads as WORD (ASCII, case ignored, punctuation dropped). The
+# rectangle should hold no lines at its edges: a white margin is added around it.
+x11_ocr_word() {
+    local shot=$1 x=$2 y=$3 w=$4 h=$5 word=$6 crop=$x11_workdir/ocr-word.png
+    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -resize 300% -colorspace Gray -bordercolor white -border 30 "$crop"
+    tesseract "$crop" - -l pol --psm 11 tsv 2>/dev/null | awk -F'\t' -v want="$word" -v X="$x" -v Y="$y" '
+        NR > 1 && $12 != "" {
+            text = tolower($12); gsub(/[^a-z0-9]/, "", text)
+            if (text == tolower(want)) { printf "%d %d\n", X + ($7 - 30 + $9 / 2) / 3, Y + ($8 - 30 + $10 / 2) / 3; found = 1; exit }
+        }
+        END { exit !found }'
+}
+
+# x11_session_bus: a private D-Bus session bus with the accessibility bus up, so that Qt
+# programs started afterwards with QT_ACCESSIBILITY=1 register with AT-SPI. Call it after
+# x11_start. The accessibility bus puts its socket in the runtime directory, which is therefore
+# private too: two such sessions at once must not share it.
+x11_session_bus() {
+    local fifo=$x11_workdir/dbus-address deadline address= runtime=$x11_workdir/bus-runtime
+    [[ -n ${DISPLAY:-} ]] || x11_fail "x11_session_bus needs the X server of x11_start"
+    : >"$fifo"
+    mkdir -m 700 "$runtime"
+    XDG_RUNTIME_DIR=$runtime dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$fifo" \
+        >"$x11_workdir/dbus.log" 2>&1 &
+    x11_pids+=("$!")
+    deadline=$(($(now_ms) + 10000))
+    until address=$(head -n1 "$fifo" 2>/dev/null) && [[ -n $address ]]; do
+        kill -0 "${x11_pids[-1]}" 2>/dev/null || x11_fail "dbus-daemon ended at start: $(cat "$x11_workdir/dbus.log")"
+        (($(now_ms) < deadline)) || x11_fail "dbus-daemon gave no address within 10 s"
+        sleep 0.05
+    done
+    export DBUS_SESSION_BUS_ADDRESS=$address
+    # Asking for the accessibility bus starts it (and the registry) through bus activation.
+    timeout 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null || x11_fail "the accessibility bus did not start"
+    # What a screen reader sets when it starts: programs then expose their widgets.
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+        string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
+        x11_fail "could not switch accessibility on"
+}
+
+# x11_wait_no_other_window PID MAIN_WID TIMEOUT_S: waits until PID shows no window but MAIN_WID.
+x11_wait_no_other_window() {
+    local deadline=$(($(now_ms) + $3 * 1000))
+    while [[ -n $(x11_other_windows "$1" "$2") ]]; do
+        (($(now_ms) < deadline)) || return 1
+        sleep 0.05
+    done
+}

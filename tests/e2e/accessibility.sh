@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What a screen reader finds through AT-SPI: each value label read with its caption ("Punkty: 0",
+# "Prędkość: 1", "Linie: 0"), the well and the preview under names of their own, and the score
+# still read with its caption after it changed, agreeing with the number on the screen.
+#
+# usage: accessibility.sh GAME_BINARY LAYOUT_HEADER
+set -euo pipefail
+
+game=${1:?usage: accessibility.sh GAME_BINARY LAYOUT_HEADER}
+layout_header=${2:?usage: accessibility.sh GAME_BINARY LAYOUT_HEADER}
+here=$(dirname "${BASH_SOURCE[0]}")
+caption='Vorlen`s Spadorn'
+x11_name=accessibility
+source "$here/x11_session.sh"
+source "$here/well_watch.sh"
+
+[[ -x $game ]] || x11_fail "no game binary at $game"
+
+x11_start 1024x768x24
+x11_session_bus
+export QT_ACCESSIBILITY=1
+x11_launch_window "$x11_workdir/game.log" "$caption" "$game"
+game_pid=$x11_last_pid wid=$x11_window
+timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+
+tree=$x11_workdir/tree.txt
+read_tree() { /usr/bin/python3 "$here/a11y_probe.py" tree "$game_pid" 10 >"$tree" || x11_fail "AT-SPI shows no program"; }
+has_label() { awk -F'\t' -v name="$1" '$2 == "label" && $3 == name { found = 1 } END { exit !found }' "$tree"; }
+
+# Each value label with the caption label it stands under, as the label table names them.
+declare -A caption_of=([Punkty]=Label1 [GameSpeed]=Speed_Text [Lines]=Lines_Text)
+declare -A text_of
+while IFS=$'\t' read -r name text _; do text_of[$name]=$text; done < <(/usr/bin/python3 "$here/screen_text.py" labels "$layout_header")
+
+read_tree
+for value in Punkty GameSpeed Lines; do
+    expected="${text_of[${caption_of[$value]}]} ${text_of[$value]}"
+    has_label "$expected" || x11_fail "no label read as \"$expected\"; labels: $(awk -F'\t' '$2 == "label" { printf "\"%s\" ", $3 }' "$tree")"
+    x11_log "label read as \"$expected\""
+done
+
+# Inside the play area: every object that is not a label and has a name (the well, the preview).
+named_parts=$(awk -F'\t' '
+    $2 == "frame" && $1 > 1 { inside = $1; next }
+    inside && $1 <= inside { inside = 0 }
+    inside && $2 != "label" && $3 != "" { printf "%s \"%s\"\n", $2, $3 }' "$tree")
+x11_log "named parts of the play area: $(tr '\n' ' ' <<<"$named_parts")"
+(($(grep -c . <<<"$named_parts") >= 2)) || x11_fail "the well and the preview do not both have accessible names"
+
+# The score, once it has changed, is read with its caption and agrees with the screen. A short
+# press of Down drops a piece or two at once.
+score_caption=${text_of[Label1]}
+well_find
+xdotool key ctrl+n
+deadline=$(($(now_ms) + 20000))
+until read_tree && awk -F'\t' -v c="$score_caption " '$2 == "label" && index($3, c) == 1 && $3 != c "0" { found = 1 } END { exit !found }' "$tree"; do
+    (($(now_ms) < deadline)) || x11_fail "the score's name did not change while pieces landed"
+    xdotool keydown Down sleep 0.03 keyup Down
+done
+for attempt in 1 2; do
+    shown=$(well_label_value "$layout_header" Punkty)
+    read_tree
+    has_label "$score_caption $shown" && break
+    ((attempt == 2)) && x11_fail "the screen shows score \"$shown\" but no label is read as \"$score_caption $shown\""
+done
+x11_log "after play the score reads \"$score_caption $shown\", as the screen shows"
+
+x11_log "PASS: values read with their captions, the well and the preview named"

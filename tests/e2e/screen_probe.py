@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reads the play area out of a binary PPM screenshot.
+
+  screen_probe.py frame SHOT
+      "LEFT TOP RIGHT BOTTOM PITCH": the outer edges of the cyan frame of the well (inclusive)
+      and the width of one cell, in screen pixels. Exit status 1 when there is no frame.
+  screen_probe.py well SHOT LEFT TOP RIGHT BOTTOM
+      "LIT TOPROW LEFTCOL": inside the given rectangle, the number of pixels that are not
+      black, the first pixel row holding any of them and the first pixel column (-1 when none).
+  screen_probe.py bbox SHOT LEFT TOP RIGHT BOTTOM R G B
+      "LEFT TOP RIGHT BOTTOM" of the pixels of exactly that colour inside the given rectangle;
+      exit status 1 when there are none.
+"""
+import re
+import sys
+
+CYAN = b"\x00\xff\xff"
+# The frame measures 3855 twips across, a cell 360.
+FRAME_TWIPS = 3855
+CELL_TWIPS = 360
+# The outline is 7 pixels wide, 14 at scale 2.
+PEN_MIN = 4
+PEN_MAX = 16
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    # Header: magic, width, height, maxval, each followed by whitespace; no comments from import.
+    fields = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    if not fields:
+        sys.exit(f"{path}: not a binary PPM")
+    width, height = int(fields.group(1)), int(fields.group(2))
+    return width, height, memoryview(data)[fields.end():]
+
+
+def cyan_counts(width, height, pixels):
+    cols = [0] * width
+    rows = [0] * height
+    stride = width * 3
+    for y in range(height):
+        row = bytes(pixels[y * stride:(y + 1) * stride])
+        start = row.find(CYAN)
+        while start >= 0:
+            if start % 3 == 0:
+                cols[start // 3] += 1
+                rows[y] += 1
+                start = row.find(CYAN, start + 3)
+            else:
+                start = row.find(CYAN, start + 1)
+    return cols, rows
+
+
+def outer_edges(counts):
+    """First and last index of the outline's two sides: runs of neighbouring lines rich in cyan
+    that are as narrow as the outline's pen. A stack of cyan cells makes wider runs, and a box
+    over part of a side only shortens it."""
+    peak = max(counts)
+    if peak < 100:
+        return None
+    runs = []
+    start = None
+    for i, count in enumerate(counts + [0]):
+        if count >= 0.5 * peak and start is None:
+            start = i
+        elif count < 0.5 * peak and start is not None:
+            if PEN_MIN <= i - start <= PEN_MAX:
+                runs.append((start, i - 1))
+            start = None
+    if len(runs) < 2 or runs[-1][1] - runs[0][0] < 50:
+        return None
+    return runs[0][0], runs[-1][1]
+
+
+def frame(path):
+    width, height, pixels = read_ppm(path)
+    cols, rows = cyan_counts(width, height, pixels)
+    horizontal = outer_edges(cols)
+    vertical = outer_edges(rows)
+    if not horizontal or not vertical:
+        return 1
+    left, right = horizontal
+    top, bottom = vertical
+    pitch = round((right - left + 1) * CELL_TWIPS / FRAME_TWIPS)
+    print(left, top, right, bottom, pitch)
+    return 0
+
+
+def well(path, left, top, right, bottom):
+    width, height, pixels = read_ppm(path)
+    stride = width * 3
+    lit = 0
+    top_row = -1
+    left_col = -1
+    black = bytes(3 * (right - left + 1))
+    for y in range(max(top, 0), min(bottom, height - 1) + 1):
+        row = bytes(pixels[y * stride + left * 3:y * stride + (right + 1) * 3])
+        if row == black:
+            continue
+        for x in range(0, len(row), 3):
+            if row[x] or row[x + 1] or row[x + 2]:
+                lit += 1
+                if top_row < 0:
+                    top_row = y
+                if left_col < 0 or left + x // 3 < left_col:
+                    left_col = left + x // 3
+    print(lit, top_row, left_col)
+    return 0
+
+
+def bbox(path, left, top, right, bottom, colour):
+    width, height, pixels = read_ppm(path)
+    stride = width * 3
+    found = None
+    for y in range(max(top, 0), min(bottom, height - 1) + 1):
+        row = bytes(pixels[y * stride + left * 3:y * stride + (right + 1) * 3])
+        start = row.find(colour)
+        while start >= 0:
+            if start % 3 == 0:
+                x = left + start // 3
+                if found is None:
+                    found = [x, y, x, y]
+                found = [min(found[0], x), found[1], max(found[2], x), y]
+                start = row.find(colour, start + 3)
+            else:
+                start = row.find(colour, start + 1)
+    if found is None:
+        return 1
+    print(*found)
+    return 0
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "frame":
+        return frame(argv[2])
+    if len(argv) == 7 and argv[1] == "well":
+        return well(argv[2], *map(int, argv[3:]))
+    if len(argv) == 10 and argv[1] == "bbox":
+        return bbox(argv[2], *map(int, argv[3:7]), bytes(map(int, argv[7:10])))
+    sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The game as a native Wayland client of weston, which runs nested in Xvfb: the window comes up
+# maximised (the play area centred in weston's output, the background spanning its whole
+# width), Ctrl+N shows a piece and Left moves it, the quit box shows its whole title and text
+# (read with OCR against what the program reports through AT-SPI), and Ctrl+Q answered with
+# Return ends the program with exit status 0. Keys go to weston's X window, which passes them on.
+#
+# usage: wayland_smoke.sh GAME_BINARY
+set -euo pipefail
+
+game=${1:?usage: wayland_smoke.sh GAME_BINARY}
+here=$(dirname "${BASH_SOURCE[0]}")
+x11_name=wayland_smoke
+source "$here/x11_session.sh"
+source "$here/well_watch.sh"
+
+[[ -x $game ]] || x11_fail "no game binary at $game"
+command -v weston >/dev/null || x11_fail "weston is not installed (bash scripts/setup.sh)"
+
+# weston's window with its title bar fits on the screen.
+x11_start 1280x1024x24
+x11_session_bus
+output_w=1024 output_h=768
+socket=spadorn-e2e-$$
+x11_launch "$x11_workdir/weston.log" weston --backend=x11-backend.so --width=$output_w --height=$output_h \
+    --socket="$socket" --idle-time=0
+weston_pid=$x11_last_pid
+# weston names neither itself nor its process on its window: it is the one of the output's size.
+weston_window() {
+    xwininfo -root -tree | awk -v size="${output_w}x${output_h}+" '$1 ~ /^0x/ && index($0, " " size) { id = $1 } END { if (id) print id; else exit 1 }'
+}
+deadline=$(($(now_ms) + 20000))
+until [[ -S $XDG_RUNTIME_DIR/$socket ]] && weston_wid=$(weston_window); do
+    kill -0 "$weston_pid" 2>/dev/null || x11_fail "weston ended at start: $(tail -n 20 "$x11_workdir/weston.log")"
+    (($(now_ms) < deadline)) || x11_fail "weston did not come up within 20 s"
+    sleep 0.05
+done
+timeout 10 xdotool windowfocus --sync "$weston_wid" || x11_fail "could not focus weston's window"
+read -r out_x out_y out_w out_h < <(x11_geometry "$weston_wid")
+# weston draws the pointer itself: keep it in a corner, out of the well.
+xdotool mousemove $((out_x + 2)) $((out_y + out_h - 2))
+x11_log "weston on $XDG_RUNTIME_DIR/$socket, output ${out_w}x${out_h}+${out_x}+${out_y}"
+
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_ACCESSIBILITY=1 x11_launch "$x11_workdir/game.log" "$game"
+game_pid=$x11_last_pid
+
+# The window is up once the well's frame shows and the picture has settled.
+deadline=$(($(now_ms) + 30000))
+until x11_stable_screenshot "$well_shot" 5 && well_probe frame "$well_shot" >/dev/null; do
+    kill -0 "$game_pid" 2>/dev/null || x11_fail "the game ended at start: $(tail -n 20 "$x11_workdir/game.log")"
+    (($(now_ms) < deadline)) || x11_fail "no play area shown within 30 s; game output: $(tail -n 20 "$x11_workdir/game.log")"
+done
+well_find
+
+# Maximised: the play area is centred across the output, and the background picture (blue
+# tones only) fills the window to near both sides (inside the decoration's border) and near
+# the bottom of the output (the picture is 700 twips shorter than the window).
+read -r frame_l _ frame_r _ _ < <(well_probe frame "$well_shot")
+ekran_left=$((frame_l - 2400 * well_pitch / 360))
+ekran_centre=$((ekran_left + 6375 * well_pitch / 360 / 2))
+((ekran_centre - out_x - out_w / 2 <= 3 && out_x + out_w / 2 - ekran_centre <= 3)) ||
+    x11_fail "the play area (centre x $ekran_centre) is not centred on the ${out_w} px wide output"
+mid_y=$((out_y + out_h / 2))
+for point in "$((out_x + 8)) $mid_y" "$((out_x + out_w - 9)) $mid_y" \
+    "$((out_x + 8)) $((out_y + out_h - 60))" "$((out_x + out_w - 9)) $((out_y + out_h - 60))"; do
+    read -r x y <<<"$point"
+    read -r r g b < <(convert "$well_shot" -crop "1x1+${x}+${y}" +repage -depth 8 txt:- |
+        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1)
+    ((r == 0 && b > 40)) ||
+        x11_fail "at $x,$y the ${out_w}x${out_h} output shows ($r,$g,$b), not the background: the window is not maximised"
+done
+x11_log "maximised: play area centred at x $ekran_centre, background at both edges of the output"
+
+# A click on the background gives the game weston's keyboard focus.
+xdotool mousemove $((out_x + 40)) $((out_y + out_h / 2)) click 1 mousemove $((out_x + 2)) $((out_y + out_h - 2))
+xdotool key ctrl+n
+well_wait_lit 10 || x11_fail "Ctrl+N showed no piece"
+start=$well_left
+xdotool key Left
+well_wait_left "well_left <= start - well_pitch + 3 && well_left >= start - well_pitch - 3" 5 ||
+    x11_fail "Left did not move the piece (first lit column $start, now $well_left)"
+x11_log "Ctrl+N showed a piece at x $start, Left moved it to $well_left"
+
+# The quit box is another surface, placed where the compositor likes: it is there once the
+# light grey of a box covers some of the window below the menu bar (the falling piece keeps
+# changing the picture, so a mere change would not do).
+box_share() {
+    convert "$1" -crop "$((out_w - 20))x$((out_h - 100))+$((out_x + 10))+$((out_y + 90))" +repage \
+        -fill white -fuzz 2% -opaque 'rgb(239,239,239)' -fill black +opaque white -colorspace Gray -format '%[fx:mean]' info:
+}
+xdotool key ctrl+q
+deadline=$(($(now_ms) + 10000))
+until x11_screenshot "$x11_workdir/quit.ppm" && awk -v s="$(box_share "$x11_workdir/quit.ppm")" 'BEGIN { exit !(s > 0.005) }'; do
+    (($(now_ms) < deadline)) || x11_fail "Ctrl+Q showed no box"
+done
+
+# The box's whole title and text: the box is the light grey region over the window.
+/usr/bin/python3 "$here/a11y_probe.py" box "$game_pid" 10 "$x11_workdir/quit-title.txt" "$x11_workdir/quit-text.txt" ||
+    x11_fail "the program reports no open box through AT-SPI"
+x11_stable_screenshot "$x11_workdir/quit.ppm" 5 || true
+read -r box_l box_t box_r box_b < <(well_probe bbox "$x11_workdir/quit.ppm" $((out_x + 10)) $((out_y + 90)) \
+    $((out_x + out_w - 10)) $((out_y + out_h - 10)) 239 239 239) || x11_fail "the quit box is not to be found"
+x11_log "quit box at x $box_l-$box_r, y $box_t-$box_b"
+x11_ocr "$x11_workdir/quit.ppm" "$box_l" "$box_t" $((box_r - box_l + 1)) $((box_b - box_t + 1)) 4 >"$x11_workdir/quit-read.txt"
+text_failures=0
+for part in title text; do
+    if verdict=$(/usr/bin/python3 "$here/screen_text.py" compare "$x11_workdir/quit-$part.txt" "$x11_workdir/quit-read.txt" extra); then
+        x11_log "quit box $part reads whole: \"$(tr '\n' ' ' <"$x11_workdir/quit-$part.txt" | sed 's/ *$//')\""
+    else
+        x11_log "FAIL: quit box $part: $verdict"
+        text_failures=$((text_failures + 1))
+    fi
+done
+
+xdotool key Return
+deadline=$(($(now_ms) + 10000))
+while kill -0 "$game_pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
+kill -0 "$game_pid" 2>/dev/null && x11_fail "the game still runs 10 s after the quit box was answered"
+status=0
+wait "$game_pid" || status=$?
+((status == 0)) || x11_fail "the game ended with status $status; output: $(tail -n 20 "$x11_workdir/game.log")"
+
+((text_failures == 0)) || x11_fail "the quit box on Wayland is not read whole"
+x11_log "PASS: on Wayland the window is maximised, a piece shows and moves, and Ctrl+Q ends it with status 0"
