@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 
 #include <functional>
@@ -13,17 +14,25 @@ namespace spadorn {
 // Tells when a window stops receiving keys: it loses the keyboard focus, is deactivated or
 // hidden, or one of its menus drops down. A key held at that moment sends no release to the
 // window, so whoever holds keys must count them as released then.
-class FocusLossWatch : public QObject {
+//
+// On X11 the window is deactivated only a while after the server has moved the keyboard
+// focus away (Qt waits in case the focus comes straight back), and a held key would keep
+// acting meanwhile; the server's own focus-out therefore counts at once.
+class FocusLossWatch : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     FocusLossWatch(QWidget& window, std::function<void()> lost);
+    ~FocusLossWatch() override;
 
     void watchMenu(QMenu& menu);
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget& m_window;
     std::function<void()> m_lost;
 };
 

@@ -7,7 +7,7 @@ set -euo pipefail
 
 game_packages=(
     build-essential g++ cmake
-    qt6-base-dev qt6-translations-l10n qt6-wayland libgl-dev
+    qt6-base-dev qt6-translations-l10n qt6-wayland libgl-dev libxcb1-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
 )
 dev_packages=(

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_test_support.h"
 
+#include "app/focus_loss_watch.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+
+#include <xcb/xcb.h>
 
 using namespace spadorn;
 using namespace spadorn::test;
@@ -34,6 +38,8 @@ int pieceLeftColumn(const WindowUnderTest& w)
     const auto cells = occupied(w.state().FallingCells);
     return cells.empty() ? 0 : cells.front().first;
 }
+
+enum class Target { ThisWindow, OtherWindow };
 
 enum class Loss { OtherWindow, Deactivation, MenuByMouse, MenuByAlt, QuitBox };
 
@@ -102,6 +108,52 @@ private slots:
         QCOMPARE(w.tickInterval(), 500);
         if (QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
             open->close();
+    }
+
+    // The X server's focus-out reaches the program well before Qt deactivates the window;
+    // a held Down must end with it, not with the deactivation.
+    void held_down_ends_with_the_servers_focus_out_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("detail");
+        QTest::addColumn<Target>("target");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("focus to another window") << int(XCB_FOCUS_OUT) << int(XCB_NOTIFY_DETAIL_NONLINEAR)
+                                                 << Target::ThisWindow << 500;
+        QTest::newRow("focus to the window manager's frame") << int(XCB_FOCUS_OUT) << int(XCB_NOTIFY_DETAIL_ANCESTOR)
+                                                             << Target::ThisWindow << 500;
+        QTest::newRow("sent event flag set") << int(XCB_FOCUS_OUT | 0x80) << int(XCB_NOTIFY_DETAIL_NONLINEAR)
+                                             << Target::ThisWindow << 500;
+        QTest::newRow("focus to a child window") << int(XCB_FOCUS_OUT) << int(XCB_NOTIFY_DETAIL_INFERIOR)
+                                                 << Target::ThisWindow << 1;
+        QTest::newRow("pointer focus only") << int(XCB_FOCUS_OUT) << int(XCB_NOTIFY_DETAIL_POINTER)
+                                            << Target::ThisWindow << 1;
+        QTest::newRow("another window loses the focus") << int(XCB_FOCUS_OUT) << int(XCB_NOTIFY_DETAIL_NONLINEAR)
+                                                        << Target::OtherWindow << 1;
+        QTest::newRow("focus comes in") << int(XCB_FOCUS_IN) << int(XCB_NOTIFY_DETAIL_NONLINEAR)
+                                        << Target::ThisWindow << 1;
+    }
+
+    void held_down_ends_with_the_servers_focus_out()
+    {
+        QFETCH(int, type);
+        QFETCH(int, detail);
+        QFETCH(Target, target);
+        QFETCH(int, interval);
+        WindowUnderTest w;
+        startGameInActiveWindow(w);
+        QTest::keyPress(&w.window, Qt::Key_Down);
+        QCOMPARE(w.tickInterval(), 1);
+
+        auto* watch = w.window.findChild<FocusLossWatch*>();
+        QVERIFY(watch);
+        xcb_focus_out_event_t event {};
+        event.response_type = static_cast<uint8_t>(type);
+        event.detail = static_cast<uint8_t>(detail);
+        event.event = static_cast<xcb_window_t>(w.window.winId() + (target == Target::OtherWindow ? 1 : 0));
+        event.mode = XCB_NOTIFY_MODE_NORMAL;
+        QVERIFY(!watch->nativeEventFilter("xcb_generic_event_t", &event, nullptr));
+        QCOMPARE(w.tickInterval(), interval);
     }
 
     void no_game_over_follows_a_box_answered_while_down_was_held()
