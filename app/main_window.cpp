@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
+#include "app/background_picture.h"
+#include "app/frame_pacer.h"
 #include "app/menu_table.h"
 #include "app/message_boxes.h"
 #include "app/play_area.h"
+#include "app/tick_catch_up.h"
 #include "display/window_layout.h"
 
 #include <QCoreApplication>
@@ -111,11 +114,11 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     client->setPalette(black);
     setCentralWidget(client);
 
-    m_background = new QLabel(client);
+    m_framePacer = new FramePacer(this);
+
+    m_background = new BackgroundPicture(QPixmap(QStringLiteral(":/spadorn/background.png")), client);
     m_background->setObjectName(QStringLiteral("Tło"));
     m_background->setFocusPolicy(Qt::NoFocus);
-    m_background->setScaledContents(true);
-    m_background->setPixmap(QPixmap(QStringLiteral(":/spadorn/background.png")));
     m_background->hide();
 
     m_ekran = new PlayArea(m_grid, client);
@@ -131,7 +134,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
 
     m_tickTimer = createTimer(QStringLiteral("Czas"), kStartTickInterval, this);
     m_layoutTimer = createTimer(QStringLiteral("Ustaw_Ramkę"), kLayoutInterval, this);
-    connect(m_tickTimer, &QTimer::timeout, this, &MainWindow::tick);
+    m_tickCatchUp = new TickCatchUp(m_tickTimer, [this] { return runTick(); }, this);
     connect(m_layoutTimer, &QTimer::timeout, this, &MainWindow::layOut);
 
     createMenus();
@@ -144,6 +147,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     showChanges();
 
     m_tickTimer->start();
+    m_tickCatchUp->restart();
     m_layoutTimer->start();
 }
 
@@ -251,6 +255,7 @@ void MainWindow::askToQuit()
     if (m_boxOpen)
         return;
     m_boxOpen = true;
+    ++m_boxesOpened;
     const bool yes = m_boxes->askYesNo(kProgramTitle, kQuitQuestion);
     m_boxOpen = false;
     if (yes)
@@ -262,6 +267,7 @@ void MainWindow::inform(const QString& title, const QString& text)
     if (m_boxOpen)
         return;
     m_boxOpen = true;
+    ++m_boxesOpened;
     m_boxes->inform(title, text);
     m_boxOpen = false;
 }
@@ -277,20 +283,30 @@ void MainWindow::showGameOver() { inform(kProgramTitle, kGameOverText); }
 
 void MainWindow::setTickInterval(int milliseconds)
 {
-    if (m_tickTimer->interval() != milliseconds)
-        m_tickTimer->setInterval(milliseconds);
+    if (m_tickTimer->interval() == milliseconds)
+        return;
+    m_tickTimer->setInterval(milliseconds);
+    m_tickCatchUp->restart();
 }
 
 bool MainWindow::isPaused() const { return m_pauseAction->isChecked(); }
 
-void MainWindow::tick()
+void MainWindow::tick() { runTick(); }
+
+bool MainWindow::runTick()
 {
     // A message box runs its own event loop, which keeps delivering timer events.
     if (m_boxOpen || m_engine.isGameOverBoxOpen())
-        return;
+        return false;
+    const long long boxes = m_boxesOpened;
+    const int interval = m_tickTimer->interval();
     m_engine.Tick();
+    ++m_ticksRun;
     showChanges();
+    return m_boxesOpened == boxes && m_tickTimer->interval() == interval;
 }
+
+void MainWindow::paintPendingNow() { m_framePacer->paintNow(); }
 
 void MainWindow::layOut()
 {

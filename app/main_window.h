@@ -18,8 +18,11 @@ class QTimer;
 
 namespace spadorn {
 
+class BackgroundPicture;
+class FramePacer;
 class MessageBoxes;
 class PlayArea;
+class TickCatchUp;
 struct MenuEntry;
 
 // The game's one window. It owns the cells, the rules and the two timers, turns menu
@@ -37,6 +40,11 @@ public:
 
     const Engine& engine() const { return m_engine; }
     const CellGrid& grid() const { return m_grid; }
+    // The whole ticks of the rules run so far.
+    long long ticksRun() const { return m_ticksRun; }
+
+    // The screen is painted at most once per display frame; this paints what is pending now.
+    void paintPendingNow();
 
     double random() override;
     void showGameOver() override;
@@ -44,7 +52,8 @@ public:
     bool isPaused() const override;
 
 public slots:
-    // The event of the game timer `Czas`.
+    // One whole tick of the rules and its repaint. The game timer `Czas` runs as many as
+    // have fallen due on each of its events (TickCatchUp).
     void tick();
     // The event of the layout timer `Ustaw_Ramkę`: centres the play area and fits the
     // background to the window's outer size.
@@ -66,6 +75,8 @@ private:
     void selectShape(CellStyle style);
     void askToQuit();
     void inform(const QString& title, const QString& text);
+    // A tick for the game timer: false when no further tick may follow in the same timer event.
+    bool runTick();
     // After every engine call: the changed status texts and the changed cells.
     void showChanges();
     void syncLabel(QLabel* label, std::string& shown, const std::string& text);
@@ -80,14 +91,19 @@ private:
     MessageBoxes* m_boxes { nullptr };
     // Any of the program's message boxes is open: the game stands still meanwhile.
     bool m_boxOpen { false };
+    // Counts the boxes opened, so that a tick can tell whether one opened inside it.
+    long long m_boxesOpened { 0 };
+    long long m_ticksRun { 0 };
     bool m_sizeFixed { false };
     bool m_placeRestored { false };
     QRect m_maximisedGeometry;
 
     QTimer* m_tickTimer { nullptr };
     QTimer* m_layoutTimer { nullptr };
+    TickCatchUp* m_tickCatchUp { nullptr };
+    FramePacer* m_framePacer { nullptr };
     PlayArea* m_ekran { nullptr };
-    QLabel* m_background { nullptr };
+    BackgroundPicture* m_background { nullptr };
     QLabel* m_pauseLabel { nullptr };
     QLabel* m_scoreLabel { nullptr };
     QLabel* m_rowsLabel { nullptr };

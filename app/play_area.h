@@ -3,6 +3,7 @@
 
 #include <QFrame>
 
+#include <memory>
 #include <string_view>
 
 class QLabel;
@@ -10,6 +11,7 @@ class QLabel;
 namespace spadorn {
 
 class CellGrid;
+class CellPixmaps;
 struct LabelSpec;
 
 // The play area `Ekran`: a black panel with a single border line that shows the board
@@ -19,6 +21,7 @@ class PlayArea : public QFrame {
     Q_OBJECT
 public:
     explicit PlayArea(const CellGrid& grid, QWidget* parent = nullptr);
+    ~PlayArea() override;
 
     // The cell's rectangle in logical pixels, relative to the play area.
     QRect cellRect(int index) const;
@@ -38,6 +41,7 @@ private:
     void createLabels();
 
     const CellGrid& m_grid;
+    std::unique_ptr<CellPixmaps> m_cellPixmaps;
 };
 
 } // namespace spadorn
