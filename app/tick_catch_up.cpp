@@ -27,18 +27,23 @@ TickCatchUp::TickCatchUp(QTimer* timer, RunTick runTick, QObject* parent)
 void TickCatchUp::restart()
 {
     m_interval = std::chrono::milliseconds(std::max(1, m_timer->interval()));
+    m_cap = std::clamp<long long>(kCatchUpSpan / m_interval, 2, kMaxTicksPerTimeout);
     m_ranUpTo = m_clock();
 }
 
 int TickCatchUp::onTimeout()
 {
     const std::chrono::nanoseconds now = m_clock();
-    const auto due = std::clamp<long long>((now - m_ranUpTo) / m_interval, 1, kMaxTicksPerTimeout);
+    const auto due = std::clamp<long long>((now - m_ranUpTo) / m_interval, 1, m_cap);
     m_ranUpTo += due * m_interval;
     // A timeout that came early earns no ticks ahead of time; one that came later than the
     // cap lets the rest go.
-    if (m_ranUpTo > now || now - m_ranUpTo >= m_interval)
+    if (m_ranUpTo > now) {
         m_ranUpTo = now;
+    } else if (now - m_ranUpTo >= m_interval) {
+        m_ticksLetGo += (now - m_ranUpTo) / m_interval;
+        m_ranUpTo = now;
+    }
 
     int ran = 0;
     bool stopped = false;

@@ -13,9 +13,9 @@ namespace spadorn {
 // Keeps the game timer's ticks in time. The toolkit rounds a timer's waits to whole
 // milliseconds and drops a timeout that is more than one interval late, so at 1 ms a
 // plain timer ticks about 900 times a second. On each timeout this runs every tick that
-// has fallen due since the last one, at least one and at most kMaxTicksPerTimeout, each a
-// whole tick in order; time beyond that cap is forgotten, so that a machine that stalled
-// does not flush a burst of moves afterwards.
+// has fallen due since the last one, each a whole tick in order: at least one, and at most
+// what fits in a display frame, between 2 and kMaxTicksPerTimeout. Time beyond that cap
+// is let go, so that a machine that stalled does not flush a burst of moves afterwards.
 class TickCatchUp : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +24,8 @@ public:
     // opened, the interval changed, or the tick could not run).
     using RunTick = std::function<bool()>;
 
-    static constexpr int kMaxTicksPerTimeout = 4;
+    static constexpr int kMaxTicksPerTimeout = 8;
+    static constexpr std::chrono::milliseconds kCatchUpSpan { 16 };
 
     // Listens to the timer's timeouts; the timer's interval is read at restart().
     TickCatchUp(QTimer* timer, RunTick runTick, QObject* parent = nullptr);
@@ -35,6 +36,9 @@ public:
     // The timer has been (re)started: ticks fall due one interval apart from now.
     void restart();
 
+    // The ticks that fell due beyond the cap and were let go, since the start.
+    long long ticksLetGo() const { return m_ticksLetGo; }
+
 public slots:
     // Returns the number of ticks run.
     int onTimeout();
@@ -44,8 +48,10 @@ private:
     RunTick m_runTick;
     Clock m_clock;
     std::chrono::nanoseconds m_interval { 0 };
+    long long m_cap { 1 };
     // The time up to which ticks have been run.
     std::chrono::nanoseconds m_ranUpTo { 0 };
+    long long m_ticksLetGo { 0 };
 };
 
 } // namespace spadorn

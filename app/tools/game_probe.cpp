@@ -4,7 +4,8 @@
 // a line on stderr in the bare window's format:
 //   probe: ticks=T events=E cpu_us=C ms=M
 // running totals of the whole ticks of the rules that ran (T), of the game timer's events (E),
-// of the process's CPU time in µs, all threads (C), and the milliseconds since start (M).
+// of the process's CPU time in µs, all threads (C), and the milliseconds since start (M); where
+// the game timer catches up late ticks, also "let_go=L", the ticks that fell due beyond its cap.
 // The game binary itself reads no environment and prints nothing; this probe is for measuring only.
 
 #include "app/main_window.h"
@@ -17,6 +18,10 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QTimer>
+
+#if __has_include("app/tick_catch_up.h")
+#include "app/tick_catch_up.h"
+#endif
 
 #include <cstdio>
 #include <ctime>
@@ -70,6 +75,16 @@ long long ticksOf(const Window& window, long long events)
         return events;
 }
 
+QString letGoOf(const QObject& window)
+{
+#if __has_include("app/tick_catch_up.h")
+    if (const auto* catchUp = window.findChild<spadorn::TickCatchUp*>())
+        return QStringLiteral(" let_go=%1").arg(catchUp->ticksLetGo());
+#endif
+    Q_UNUSED(window);
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -96,8 +111,8 @@ int main(int argc, char* argv[])
     QTimer report;
     report.setInterval(250);
     QObject::connect(&report, &QTimer::timeout, &events, [&] {
-        std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld\n", ticksOf(window, events.count),
-            events.count, processCpuMicroseconds(), sinceStart.elapsed());
+        std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld%s\n", ticksOf(window, events.count),
+            events.count, processCpuMicroseconds(), sinceStart.elapsed(), qPrintable(letGoOf(window)));
         std::fflush(stderr);
     });
     report.start();

@@ -64,9 +64,13 @@ private slots:
         QTest::addColumn<QList<int>>("ticks");
         QTest::newRow("on time") << 1 << QList<double> { 1, 2, 3 } << QList<int> { 1, 1, 1 };
         QTest::newRow("late, the fraction kept for the next") << 1 << QList<double> { 1, 3.5, 4 } << QList<int> { 1, 2, 1 };
+        QTest::newRow("late a few times over") << 1 << QList<double> { 1, 6.2, 7 } << QList<int> { 1, 5, 1 };
         QTest::newRow("early: one tick, and no credit for later") << 10 << QList<double> { 5, 6, 35 } << QList<int> { 1, 1, 2 };
-        QTest::newRow("a stall: the cap, the rest forgotten") << 1 << QList<double> { 1, 100, 101 } << QList<int> { 1, 4, 1 };
+        QTest::newRow("a stall: the cap, the rest let go") << 1 << QList<double> { 1, 100, 101 } << QList<int> { 1, 8, 1 };
+        QTest::newRow("a frame's worth at a few ms") << 5 << QList<double> { 5, 100, 105 } << QList<int> { 1, 3, 1 };
         QTest::newRow("a slow level") << 500 << QList<double> { 500, 1600, 2000 } << QList<int> { 1, 2, 1 };
+        QTest::newRow("a slow level after a long stall: one tick made up") << 500 << QList<double> { 500, 5000, 5500 }
+                                                                         << QList<int> { 1, 2, 1 };
     }
 
     void a_timeout_runs_the_ticks_that_fell_due()
@@ -80,6 +84,15 @@ private slots:
             ran << t.timeoutAt(at);
         QCOMPARE(ran, ticks);
         QCOMPARE(t.ticks, std::accumulate(ticks.begin(), ticks.end(), 0));
+    }
+
+    void ticks_beyond_the_cap_are_counted_as_let_go()
+    {
+        CatchUpUnderTest t(1);
+        QCOMPARE(t.timeoutAt(20.5), TickCatchUp::kMaxTicksPerTimeout);
+        QCOMPARE(t.catchUp.ticksLetGo(), 20 - TickCatchUp::kMaxTicksPerTimeout);
+        QCOMPARE(t.timeoutAt(21.5), 1);
+        QCOMPARE(t.catchUp.ticksLetGo(), 20 - TickCatchUp::kMaxTicksPerTimeout);
     }
 
     void a_lossy_one_millisecond_timer_still_ticks_a_thousand_times_a_second()
@@ -156,15 +169,16 @@ private slots:
         WindowUnderTest w;
         FakeClock clock;
         catchUpOf(w)->setClock(clock.clock());
-        catchUpOf(w)->restart();
         w.action("NewGame")->trigger();
         for (long long i = 1; i < ticksToBox; ++i)
             w.window.tick();
+        QTest::keyPress(&w.window, Qt::Key_Down);
+        QCOMPARE(w.tickInterval(), 1);
         long long ticksWhenOpen = -1;
         w.boxes.whileOpen = [&] { ticksWhenOpen = w.window.ticksRun(); };
 
         // Four ticks have fallen due; the first of them opens the box.
-        clock.set(4.0 * w.tickInterval());
+        clock.set(4);
         const long long before = w.window.ticksRun();
         QCOMPARE(catchUpOf(w)->onTimeout(), 1);
         QCOMPARE(w.boxes.shown.size(), std::size_t { 1 });
