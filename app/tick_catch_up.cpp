@@ -36,10 +36,10 @@ int TickCatchUp::onTimeout()
     const std::chrono::nanoseconds now = m_clock();
     const auto due = std::clamp<long long>((now - m_ranUpTo) / m_interval, 1, m_cap);
     m_ranUpTo += due * m_interval;
-    // A timeout that came early earns no ticks ahead of time; one that came later than the
-    // cap lets the rest go.
-    if (m_ranUpTo > now) {
-        m_ranUpTo = now;
+    // A timeout that came early has run a tick ahead of time, which the next one makes up
+    // for; one that came later than the cap lets the rest go.
+    if (m_ranUpTo > now + m_interval) {
+        m_ranUpTo = now + m_interval;
     } else if (now - m_ranUpTo >= m_interval) {
         m_ticksLetGo += (now - m_ranUpTo) / m_interval;
         m_ranUpTo = now;

@@ -9,6 +9,10 @@
 #   fast drop  with Down held, whole ticks per second, CPU µs per tick (the process's own figure,
 #              all threads) and µs of the X server's CPU per tick. The game is spadorn_probe: the
 #              game's window running a game that never ends; the bare window just counts its timer.
+#              The keyboard's auto-repeat is off meanwhile (xset r off): Xvfb spends 4 to 17 ms of
+#              CPU a second repeating a held key, with or without any client, which would swamp
+#              the programs' own X server time; the game keeps its 1 ms interval from the one
+#              press. AUTOREPEAT=1 keeps the repeat on.
 # It prints medians and spread (lowest-highest) of every figure, the paired ratios game/bare, and
 # as its last line:
 #   RATIOS fastdrop_rows_per_s=<game ticks per second / 1000> cpu_per_tick=<game/bare>
@@ -28,6 +32,7 @@ watch=$build_dir/app/tools/damage_watch
 rounds=${ROUNDS:-5}
 idle_seconds=${IDLE_SECONDS:-5}
 drop_seconds=${DROP_SECONDS:-6}
+autorepeat=${AUTOREPEAT:-0}
 game_caption='Vorlen`s Spadorn'
 bare_caption=bare_qt_window
 x11_name=measure
@@ -87,6 +92,7 @@ fast_drop() {
     local name=$1 binary=$2 caption=$3 x0 x1 t0 t1 ticks0 cpu0 ms0 ticks1 cpu1 ms1
     launch "$name" "$binary" "$caption" SPADORN_TICK_STATS=1
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window of $name"
+    ((autorepeat)) || xset r off
     xdotool keydown Down
     # The probe starts its never-ending game half a second after start-up.
     sleep 1.5
@@ -96,6 +102,7 @@ fast_drop() {
     read -r ticks1 cpu1 ms1 <<<"$(probe_line "$log")"
     x1=$(task_cpu_ns "$xvfb_pid") t1=$(now_ms)
     xdotool keyup Down
+    xset r on
     [[ -n $ticks0 && -n $ticks1 ]] || x11_fail "$name reported no probe lines: $(cat "$log")"
     result=$(awk -v dt=$((ticks1 - ticks0)) -v dc=$((cpu1 - cpu0)) -v dms=$((ms1 - ms0)) -v dx=$((x1 - x0)) \
         -v wall=$((t1 - t0)) 'BEGIN {
@@ -152,6 +159,7 @@ for ((round = 1; round <= rounds; round++)); do
     fi
 done
 echo "load after: $(uptime)"
+((autorepeat)) && echo "keyboard auto-repeat on during the fast drop" || echo "keyboard auto-repeat off during the fast drop"
 
 row() { printf '%-40s %-24s %-24s %-24s\n' "$@"; }
 cell() { read -r m lo hi <<<"$(stats $1)"; printf '%s [%s-%s]' "$m" "$lo" "$hi"; }

@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-translations-l10n libgl-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
-    xvfb xauth xdotool x11-utils x11-apps imagemagick openbox libxdamage-dev
+    xvfb xauth xdotool x11-utils x11-apps imagemagick openbox libxdamage-dev x11-xserver-utils
     gcovr desktop-file-utils
 )
 

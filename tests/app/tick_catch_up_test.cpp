@@ -65,7 +65,9 @@ private slots:
         QTest::newRow("on time") << 1 << QList<double> { 1, 2, 3 } << QList<int> { 1, 1, 1 };
         QTest::newRow("late, the fraction kept for the next") << 1 << QList<double> { 1, 3.5, 4 } << QList<int> { 1, 2, 1 };
         QTest::newRow("late a few times over") << 1 << QList<double> { 1, 6.2, 7 } << QList<int> { 1, 5, 1 };
-        QTest::newRow("early: one tick, and no credit for later") << 10 << QList<double> { 5, 6, 35 } << QList<int> { 1, 1, 2 };
+        QTest::newRow("early: one tick, made up for by the next") << 10 << QList<double> { 5, 25, 30 } << QList<int> { 1, 1, 1 };
+        QTest::newRow("early twice: made up for by one interval at most") << 10 << QList<double> { 1, 2, 40 }
+                                                                        << QList<int> { 1, 1, 2 };
         QTest::newRow("a stall: the cap, the rest let go") << 1 << QList<double> { 1, 100, 101 } << QList<int> { 1, 8, 1 };
         QTest::newRow("a frame's worth at a few ms") << 5 << QList<double> { 5, 100, 105 } << QList<int> { 1, 3, 1 };
         QTest::newRow("a slow level") << 500 << QList<double> { 500, 1600, 2000 } << QList<int> { 1, 2, 1 };
@@ -98,14 +100,14 @@ private slots:
     void a_lossy_one_millisecond_timer_still_ticks_a_thousand_times_a_second()
     {
         // Waits rounded up and timeouts dropped, as the toolkit's timer does at 1 ms.
-        const double gaps[] { 1.1, 1.0, 2.0, 1.2, 1.0, 1.1, 2.3, 1.0, 1.4, 3.0 };
+        const double gaps[] { 1.1, 0.9, 2.0, 1.2, 0.8, 1.1, 2.3, 1.0, 1.4, 3.0 };
         CatchUpUnderTest t(1);
         double at = 0;
         int timeouts = 0;
         for (int i = 0; at + gaps[i % std::size(gaps)] <= 1000.0; ++i, ++timeouts)
             t.timeoutAt(at += gaps[i % std::size(gaps)]);
         QVERIFY2(timeouts < 750, qPrintable(QString::number(timeouts)));
-        QVERIFY2(t.ticks >= 998 && t.ticks <= 1000, qPrintable(QString::number(t.ticks)));
+        QVERIFY2(t.ticks >= 998 && t.ticks <= 1001, qPrintable(QString::number(t.ticks)));
     }
 
     void a_tick_that_says_stop_ends_the_timeout_and_restarts_the_schedule()
