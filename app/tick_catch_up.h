@@ -14,8 +14,9 @@ namespace spadorn {
 // milliseconds and drops a timeout that is more than one interval late, so at 1 ms a
 // plain timer ticks about 900 times a second. On each timeout this runs every tick that
 // has fallen due since the last one, each a whole tick in order: at least one, and at most
-// what fits in a display frame, between 2 and kMaxTicksPerTimeout. Time beyond that cap
-// is let go, so that a machine that stalled does not flush a burst of moves afterwards.
+// a display frame's worth (kCatchUpSpan, but 2 to kMaxTicksPerTimeout ticks). The screen
+// is painted once a frame, so moves made up within a frame never show as a burst; time
+// beyond the cap is let go, so that a machine that stalled does not flush moves afterwards.
 class TickCatchUp : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +25,7 @@ public:
     // opened, the interval changed, or the tick could not run).
     using RunTick = std::function<bool()>;
 
-    static constexpr int kMaxTicksPerTimeout = 8;
+    static constexpr int kMaxTicksPerTimeout = 16;
     static constexpr std::chrono::milliseconds kCatchUpSpan { 16 };
 
     // Listens to the timer's timeouts; the timer's interval is read at restart().

@@ -68,7 +68,7 @@ private slots:
         QTest::newRow("early: one tick, made up for by the next") << 10 << QList<double> { 5, 25, 30 } << QList<int> { 1, 1, 1 };
         QTest::newRow("early twice: made up for by one interval at most") << 10 << QList<double> { 1, 2, 40 }
                                                                         << QList<int> { 1, 1, 2 };
-        QTest::newRow("a stall: the cap, the rest let go") << 1 << QList<double> { 1, 100, 101 } << QList<int> { 1, 8, 1 };
+        QTest::newRow("a stall: the cap, the rest let go") << 1 << QList<double> { 1, 100, 101 } << QList<int> { 1, 16, 1 };
         QTest::newRow("a frame's worth at a few ms") << 5 << QList<double> { 5, 100, 105 } << QList<int> { 1, 3, 1 };
         QTest::newRow("a slow level") << 500 << QList<double> { 500, 1600, 2000 } << QList<int> { 1, 2, 1 };
         QTest::newRow("a slow level after a long stall: one tick made up") << 500 << QList<double> { 500, 5000, 5500 }
@@ -91,10 +91,10 @@ private slots:
     void ticks_beyond_the_cap_are_counted_as_let_go()
     {
         CatchUpUnderTest t(1);
-        QCOMPARE(t.timeoutAt(20.5), TickCatchUp::kMaxTicksPerTimeout);
-        QCOMPARE(t.catchUp.ticksLetGo(), 20 - TickCatchUp::kMaxTicksPerTimeout);
-        QCOMPARE(t.timeoutAt(21.5), 1);
-        QCOMPARE(t.catchUp.ticksLetGo(), 20 - TickCatchUp::kMaxTicksPerTimeout);
+        QCOMPARE(t.timeoutAt(30.5), TickCatchUp::kMaxTicksPerTimeout);
+        QCOMPARE(t.catchUp.ticksLetGo(), 30 - TickCatchUp::kMaxTicksPerTimeout);
+        QCOMPARE(t.timeoutAt(31.5), 1);
+        QCOMPARE(t.catchUp.ticksLetGo(), 30 - TickCatchUp::kMaxTicksPerTimeout);
     }
 
     void a_lossy_one_millisecond_timer_still_ticks_a_thousand_times_a_second()
