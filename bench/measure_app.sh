@@ -81,33 +81,35 @@ startup_idle() {
     x11_stop_pid "$pid"
 }
 
-# probe_line LOG: the last "probe:" line's "TICKS CPU_US MS".
+# probe_line LOG: the last "probe:" line's "TICKS CPU_US MS RUNNING_MS". RUNNING_MS counts only the
+# time while a game ran, leaving out the moments between two games, where the program reports it.
 probe_line() {
-    awk '/^probe: / { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } line = v["ticks"] " " v["cpu_us"] " " v["ms"] }
+    awk '/^probe: / { delete v; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+            line = v["ticks"] " " v["cpu_us"] " " v["ms"] " " ("running_ms" in v ? v["running_ms"] : v["ms"]) }
         END { print line }' "$1"
 }
 
 # fast_drop NAME BINARY CAPTION: "TICKS_PER_S CPU_US_PER_TICK XSERVER_US_PER_TICK" with Down held.
 fast_drop() {
-    local name=$1 binary=$2 caption=$3 x0 x1 t0 t1 ticks0 cpu0 ms0 ticks1 cpu1 ms1
+    local name=$1 binary=$2 caption=$3 x0 x1 t0 t1 ticks0 cpu0 ms0 run0 ticks1 cpu1 ms1 run1
     launch "$name" "$binary" "$caption" SPADORN_TICK_STATS=1
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window of $name"
     ((autorepeat)) || xset r off
     xdotool keydown Down
     # The probe starts its never-ending game half a second after start-up.
     sleep 1.5
-    read -r ticks0 cpu0 ms0 <<<"$(probe_line "$log")"
+    read -r ticks0 cpu0 ms0 run0 <<<"$(probe_line "$log")"
     x0=$(task_cpu_ns "$xvfb_pid") t0=$(now_ms)
     sleep "$drop_seconds"
-    read -r ticks1 cpu1 ms1 <<<"$(probe_line "$log")"
+    read -r ticks1 cpu1 ms1 run1 <<<"$(probe_line "$log")"
     x1=$(task_cpu_ns "$xvfb_pid") t1=$(now_ms)
     xdotool keyup Down
     xset r on
     [[ -n $ticks0 && -n $ticks1 ]] || x11_fail "$name reported no probe lines: $(cat "$log")"
-    result=$(awk -v dt=$((ticks1 - ticks0)) -v dc=$((cpu1 - cpu0)) -v dms=$((ms1 - ms0)) -v dx=$((x1 - x0)) \
-        -v wall=$((t1 - t0)) 'BEGIN {
-        rate = 1000 * dt / dms
-        printf "%.1f %.2f %.2f\n", rate, dc / dt, dx / 1000 / (rate * wall / 1000)
+    # The X server's time is read over the script's own stretch, the ticks over the probe's.
+    result=$(awk -v dt=$((ticks1 - ticks0)) -v dc=$((cpu1 - cpu0)) -v dms=$((ms1 - ms0)) -v drun=$((run1 - run0)) \
+        -v dx=$((x1 - x0)) -v wall=$((t1 - t0)) 'BEGIN {
+        printf "%.1f %.2f %.2f\n", 1000 * dt / drun, dc / dt, dx / 1000 / (dt * wall / dms)
     }')
     x11_stop_pid "$pid"
 }

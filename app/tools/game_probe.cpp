@@ -4,7 +4,9 @@
 // a line on stderr in the bare window's format:
 //   probe: ticks=T events=E cpu_us=C ms=M
 // running totals of the whole ticks of the rules that ran (T), of the game timer's events (E),
-// of the process's CPU time in µs, all threads (C), and the milliseconds since start (M); where
+// of the process's CPU time in µs, all threads (C), the milliseconds since start (M) and those
+// between two timer events that both found a game running (R), which leave out the moments in
+// which one game ends and the next begins; where
 // the game timer catches up late ticks, also "let_go=L", the ticks that fell due beyond its cap.
 // The game binary itself reads no environment and prints nothing; this probe is for measuring only.
 
@@ -50,18 +52,38 @@ public:
     }
 };
 
-// Counts the events the game timer receives, whatever the game does with them.
+// Counts the events the game timer receives, whatever the game does with them, and times
+// those that follow one another while a game runs.
 class EventCounter : public QObject {
 public:
+    explicit EventCounter(const spadorn::Engine& engine)
+        : m_engine(engine)
+    {
+        m_clock.start();
+    }
+
     long long count { 0 };
+    long long runningMs() const { return m_runningNs / 1000000; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Timer)
+        if (event->type() == QEvent::Timer) {
             ++count;
+            const qint64 now = m_clock.nsecsElapsed();
+            const bool running = m_engine.State().GameRunning && !m_engine.isGameOverBoxOpen();
+            if (running && m_lastRunning >= 0)
+                m_runningNs += now - m_lastRunning;
+            m_lastRunning = running ? now : -1;
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    const spadorn::Engine& m_engine;
+    QElapsedTimer m_clock;
+    qint64 m_lastRunning { -1 };
+    qint64 m_runningNs { 0 };
 };
 
 // The whole ticks of the rules that ran. A window that runs exactly one tick per timer event
@@ -106,13 +128,14 @@ int main(int argc, char* argv[])
     };
     boxes.onGameOver = startGame;
 
-    EventCounter events;
+    EventCounter events(window.engine());
     window.findChild<QTimer*>(QStringLiteral("Czas"))->installEventFilter(&events);
     QTimer report;
     report.setInterval(250);
     QObject::connect(&report, &QTimer::timeout, &events, [&] {
-        std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld%s\n", ticksOf(window, events.count),
-            events.count, processCpuMicroseconds(), sinceStart.elapsed(), qPrintable(letGoOf(window)));
+        std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld running_ms=%lld%s\n",
+            ticksOf(window, events.count), events.count, processCpuMicroseconds(), sinceStart.elapsed(),
+            events.runningMs(), qPrintable(letGoOf(window)));
         std::fflush(stderr);
     });
     report.start();
