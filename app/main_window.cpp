@@ -287,6 +287,9 @@ void MainWindow::setTickInterval(int milliseconds)
         return;
     m_tickTimer->setInterval(milliseconds);
     m_tickCatchUp->restart();
+    // Two 1 ms timers in step wake the program once a millisecond, not twice.
+    if (milliseconds == m_layoutTimer->interval())
+        m_layoutTimer->start();
 }
 
 bool MainWindow::isPaused() const { return m_pauseAction->isChecked(); }
@@ -390,8 +393,7 @@ void MainWindow::showChanges()
     syncLabel(m_rowsLabel, m_shownRows, texts.rows);
     syncLabel(m_speedLabel, m_shownSpeed, texts.speed);
 
-    for (int index : m_grid.changed())
-        m_ekran->updateCell(index);
+    m_ekran->updateCells(m_grid.changed());
     m_grid.clearChanged();
 }
 

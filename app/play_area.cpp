@@ -74,7 +74,15 @@ QRect PlayArea::cellRect(int index) const
     return toPixels({ cell.left, cell.top, cell.width, cell.height });
 }
 
-void PlayArea::updateCell(int index) { update(cellRect(index)); }
+void PlayArea::updateCells(const std::vector<int>& indexes)
+{
+    if (indexes.empty())
+        return;
+    QRegion cells;
+    for (int index : indexes)
+        cells += cellRect(index);
+    update(cells);
+}
 
 QLabel* PlayArea::label(std::string_view name) const
 {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class QLabel;
 
@@ -25,7 +26,8 @@ public:
 
     // The cell's rectangle in logical pixels, relative to the play area.
     QRect cellRect(int index) const;
-    void updateCell(int index);
+    // Asks for one repaint of all the cells listed.
+    void updateCells(const std::vector<int>& indexes);
 
     // One of the labels by its object name; nullptr for an unknown name.
     QLabel* label(std::string_view name) const;
