@@ -15,7 +15,8 @@ namespace spadorn {
 // Paints a window at most once per display frame. Its widgets go on asking for repaints as
 // the model changes; the window's requests to paint are held back until a frame has passed
 // since its last paint, so that everything that changed meanwhile is painted together. The
-// first change after a quiet spell is painted at once.
+// first change after a quiet spell is painted at once. A widget's repaint() is held back the
+// same way; paintNow() is the way to bring the screen up to date at once.
 class FramePacer : public QObject {
     Q_OBJECT
 public:
