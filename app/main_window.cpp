@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
+#include "app/background_picture.h"
 #include "app/focus_loss_watch.h"
+#include "app/frame_pacer.h"
 #include "app/maximised_keeper.h"
 #include "app/menu_key_style.h"
 #include "app/menu_table.h"
@@ -9,6 +11,7 @@
 #include "app/play_area.h"
 #include "app/program_icon.h"
 #include "app/screen_reader_names.h"
+#include "app/tick_catch_up.h"
 #include "app/version.h"
 #include "display/window_layout.h"
 
@@ -125,11 +128,11 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     client->setPalette(black);
     setCentralWidget(client);
 
-    m_background = new QLabel(client);
+    m_framePacer = new FramePacer(this);
+
+    m_background = new BackgroundPicture(QPixmap(QStringLiteral(":/spadorn/background.png")), client);
     m_background->setObjectName(QStringLiteral("Tło"));
     m_background->setFocusPolicy(Qt::NoFocus);
-    m_background->setScaledContents(true);
-    m_background->setPixmap(QPixmap(QStringLiteral(":/spadorn/background.png")));
     m_background->hide();
 
     m_ekran = new PlayArea(m_grid, client);
@@ -152,7 +155,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
 
     m_tickTimer = createTimer(QStringLiteral("Czas"), kStartTickInterval, this);
     m_layoutTimer = createTimer(QStringLiteral("Ustaw_Ramkę"), kLayoutInterval, this);
-    connect(m_tickTimer, &QTimer::timeout, this, &MainWindow::tick);
+    m_tickCatchUp = new TickCatchUp(m_tickTimer, [this] { return runTick(); }, this);
     connect(m_layoutTimer, &QTimer::timeout, this, &MainWindow::layOut);
 
     new MaximisedKeeper(*this);
@@ -170,6 +173,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     showChanges();
 
     m_tickTimer->start();
+    m_tickCatchUp->restart();
     m_layoutTimer->start();
 }
 
@@ -286,6 +290,7 @@ void MainWindow::askToQuit()
         return;
     prepareForBox();
     m_boxOpen = true;
+    ++m_boxesOpened;
     const bool yes = m_boxes->askYesNo(kProgramTitle, kQuitQuestion);
     m_boxOpen = false;
     if (yes)
@@ -298,6 +303,7 @@ void MainWindow::inform(const QString& title, const QString& text)
         return;
     prepareForBox();
     m_boxOpen = true;
+    ++m_boxesOpened;
     m_boxes->inform(title, text);
     m_boxOpen = false;
 }
@@ -313,20 +319,33 @@ void MainWindow::showGameOver() { inform(kProgramTitle, kGameOverText); }
 
 void MainWindow::setTickInterval(int milliseconds)
 {
-    if (m_tickTimer->interval() != milliseconds)
-        m_tickTimer->setInterval(milliseconds);
+    if (m_tickTimer->interval() == milliseconds)
+        return;
+    m_tickTimer->setInterval(milliseconds);
+    m_tickCatchUp->restart();
+    // Two 1 ms timers in step wake the program once a millisecond, not twice.
+    if (milliseconds == m_layoutTimer->interval())
+        m_layoutTimer->start();
 }
 
 bool MainWindow::isPaused() const { return m_pauseAction->isChecked(); }
 
-void MainWindow::tick()
+void MainWindow::tick() { runTick(); }
+
+bool MainWindow::runTick()
 {
     // A message box runs its own event loop, which keeps delivering timer events.
     if (m_boxOpen || m_engine.isGameOverBoxOpen())
-        return;
+        return false;
+    const long long boxes = m_boxesOpened;
+    const int interval = m_tickTimer->interval();
     m_engine.Tick();
+    ++m_ticksRun;
     showChanges();
+    return m_boxesOpened == boxes && m_tickTimer->interval() == interval;
 }
+
+void MainWindow::paintPendingNow() { m_framePacer->paintNow(); }
 
 void MainWindow::layOut()
 {
@@ -383,8 +402,8 @@ void MainWindow::flushScreen()
 {
     showChanges();
     // A box runs its own event loop and would cover the play area before the pending
-    // paint reached the screen.
-    m_ekran->repaint();
+    // paint reached the screen; a paint held back for the display frame goes out now too.
+    paintPendingNow();
 }
 
 void MainWindow::showChanges()
@@ -394,8 +413,7 @@ void MainWindow::showChanges()
     syncLabel(m_rowsLabel, m_rowsCaption, m_shownRows, texts.rows);
     syncLabel(m_speedLabel, m_speedCaption, m_shownSpeed, texts.speed);
 
-    for (int index : m_grid.changed())
-        m_ekran->updateCell(index);
+    m_ekran->updateCells(m_grid.changed());
     m_grid.clearChanged();
 }
 

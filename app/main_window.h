@@ -18,9 +18,12 @@ class QTimer;
 
 namespace spadorn {
 
+class BackgroundPicture;
 class FocusLossWatch;
+class FramePacer;
 class MessageBoxes;
 class PlayArea;
+class TickCatchUp;
 struct MenuEntry;
 
 // The game's one window. It owns the cells, the rules and the two timers, turns menu
@@ -38,6 +41,11 @@ public:
 
     const Engine& engine() const { return m_engine; }
     const CellGrid& grid() const { return m_grid; }
+    // The whole ticks of the rules run so far.
+    long long ticksRun() const { return m_ticksRun; }
+
+    // The screen is painted at most once per display frame; this paints what is pending now.
+    void paintPendingNow();
 
     double random() override;
     void showGameOver() override;
@@ -45,7 +53,8 @@ public:
     bool isPaused() const override;
 
 public slots:
-    // The event of the game timer `Czas`.
+    // One whole tick of the rules and its repaint. The game timer `Czas` runs as many as
+    // have fallen due on each of its events (TickCatchUp).
     void tick();
     // The event of the layout timer `Ustaw_Ramkę`: centres the play area and fits the
     // background to the window's outer size.
@@ -66,6 +75,8 @@ private:
     // Called before any box opens: a key held down counts as released, as the window gets no
     // keys while the box is open, and the screen shows all that the rules have changed.
     void prepareForBox();
+    // A tick for the game timer: false when no further tick may follow in the same timer event.
+    bool runTick();
     // After every engine call: the changed status texts and the changed cells.
     void showChanges();
     // showChanges(), painted at once rather than when the event loop comes round to it.
@@ -86,11 +97,16 @@ private:
     bool m_boxOpen { false };
     bool m_downHeld { false };
     FocusLossWatch* m_focusWatch { nullptr };
+    // Counts the boxes opened, so that a tick can tell whether one opened inside it.
+    long long m_boxesOpened { 0 };
+    long long m_ticksRun { 0 };
 
     QTimer* m_tickTimer { nullptr };
     QTimer* m_layoutTimer { nullptr };
+    TickCatchUp* m_tickCatchUp { nullptr };
+    FramePacer* m_framePacer { nullptr };
     PlayArea* m_ekran { nullptr };
-    QLabel* m_background { nullptr };
+    BackgroundPicture* m_background { nullptr };
     QLabel* m_pauseLabel { nullptr };
     QLabel* m_scoreLabel { nullptr };
     QLabel* m_rowsLabel { nullptr };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/play_area.h"
 
+#include "app/cell_pixmaps.h"
 #include "app/well_frame.h"
 #include "display/cell_grid.h"
 #include "display/window_layout.h"
@@ -9,16 +10,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <algorithm>
-
 namespace spadorn {
 
 namespace {
 
 constexpr int kPointsPerInch = 72;
 constexpr int kLogicalDpi = 96;
-// Corner radius of the rounded shapes as a fraction of the cell's side.
-constexpr qreal kCornerFraction = 0.2;
 const QColor kBorderLineColor(192, 192, 192);
 
 QColor toQColor(Rgb color) { return { color.red, color.green, color.blue }; }
@@ -45,51 +42,12 @@ Qt::Alignment toAlignment(TextAlign align)
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-void paintCell(QPainter& painter, const Cell& cell, const QRect& rect)
-{
-    const QColor back = toQColor(cell.back);
-    if (cell.hasBorder)
-        painter.setPen(QPen(toQColor(cell.border), 1));
-    else
-        painter.setPen(Qt::NoPen);
-    painter.setBrush(back);
-
-    // Outlines are drawn on the pixel centres so a 1-pixel line stays inside the cell.
-    const int side = std::min(rect.width(), rect.height());
-    QRectF square(0, 0, side, side);
-    square.moveCenter(QRectF(rect).center());
-    const QRectF inset = cell.hasBorder ? QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect);
-    const QRectF squareInset = cell.hasBorder ? square.adjusted(0.5, 0.5, -0.5, -0.5) : square;
-    const qreal radius = side * kCornerFraction;
-
-    switch (cell.style) {
-    case CellStyle::Rectangle:
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        if (cell.hasBorder)
-            painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        else
-            painter.fillRect(rect, back);
-        break;
-    case CellStyle::RoundedRectangle:
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.drawRoundedRect(inset, radius, radius);
-        break;
-    case CellStyle::RoundedSquare:
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.drawRoundedRect(squareInset, radius, radius);
-        break;
-    case CellStyle::Circle:
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.drawEllipse(squareInset);
-        break;
-    }
-}
-
 } // namespace
 
 PlayArea::PlayArea(const CellGrid& grid, QWidget* parent)
     : QFrame(parent)
     , m_grid(grid)
+    , m_cellPixmaps(std::make_unique<CellPixmaps>())
 {
     setObjectName(QStringLiteral("Ekran"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -108,13 +66,23 @@ PlayArea::PlayArea(const CellGrid& grid, QWidget* parent)
     createLabels();
 }
 
+PlayArea::~PlayArea() = default;
+
 QRect PlayArea::cellRect(int index) const
 {
     const Cell& cell = m_grid.cell(index);
     return toPixels({ cell.left, cell.top, cell.width, cell.height });
 }
 
-void PlayArea::updateCell(int index) { update(cellRect(index)); }
+void PlayArea::updateCells(const std::vector<int>& indexes)
+{
+    if (indexes.empty())
+        return;
+    QRegion cells;
+    for (int index : indexes)
+        cells += cellRect(index);
+    update(cells);
+}
 
 QLabel* PlayArea::label(std::string_view name) const
 {
@@ -159,12 +127,15 @@ void PlayArea::paintEvent(QPaintEvent* event)
     const QRegion& dirty = event->region();
     for (const QRect& rect : dirty)
         painter.fillRect(rect, Qt::black);
+    const qreal ratio = devicePixelRatioF();
     for (int index = 0; index < CellGrid::kCount; ++index) {
         const QRect rect = cellRect(index);
         if (dirty.intersects(rect))
-            paintCell(painter, m_grid.cell(index), rect);
+            painter.drawPixmap(rect.topLeft(), m_cellPixmaps->pixmap(m_grid.cell(index), rect.size(), ratio));
     }
-    drawFrame(&painter);
+    // The border line lies outside the contents: most paints are of cells well inside.
+    if (!contentsRect().contains(dirty.boundingRect()))
+        drawFrame(&painter);
 }
 
 } // namespace spadorn

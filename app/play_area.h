@@ -3,13 +3,16 @@
 
 #include <QFrame>
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 class QLabel;
 
 namespace spadorn {
 
 class CellGrid;
+class CellPixmaps;
 struct LabelSpec;
 
 // The play area `Ekran`: a black panel with a single border line that shows the board
@@ -19,10 +22,12 @@ class PlayArea : public QFrame {
     Q_OBJECT
 public:
     explicit PlayArea(const CellGrid& grid, QWidget* parent = nullptr);
+    ~PlayArea() override;
 
     // The cell's rectangle in logical pixels, relative to the play area.
     QRect cellRect(int index) const;
-    void updateCell(int index);
+    // Asks for one repaint of all the cells listed.
+    void updateCells(const std::vector<int>& indexes);
 
     // One of the labels by its object name; nullptr for an unknown name.
     QLabel* label(std::string_view name) const;
@@ -38,6 +43,7 @@ private:
     void createLabels();
 
     const CellGrid& m_grid;
+    std::unique_ptr<CellPixmaps> m_cellPixmaps;
 };
 
 } // namespace spadorn

@@ -16,23 +16,32 @@ WellFrame::WellFrame(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setGeometry(twipsToPixels(kRamka.left), twipsToPixels(kRamka.top), twipsToPixels(kRamka.width),
         twipsToPixels(kRamka.height));
+    // The widget is only its line: repaints of the cells inside the well leave it alone.
+    QRegion line;
+    for (const QRect& band : bands())
+        line += band;
+    setMask(line);
 }
 
-void WellFrame::paintEvent(QPaintEvent* event)
+std::array<QRect, 4> WellFrame::bands() const
 {
     // Four bands instead of a wide pen: exact pixels, the same at every device pixel ratio.
     const int line = kRamkaPenPixels;
     const int w = width();
     const int h = height();
-    const QRect bands[] {
+    return { {
         { 0, 0, w, line },
         { 0, h - line, w, line },
         { 0, line, line, h - 2 * line },
         { w - line, line, line, h - 2 * line },
-    };
+    } };
+}
+
+void WellFrame::paintEvent(QPaintEvent* event)
+{
     const QColor color(kRamkaColor.red, kRamkaColor.green, kRamkaColor.blue);
     QPainter painter(this);
-    for (const QRect& band : bands) {
+    for (const QRect& band : bands()) {
         if (event->region().intersects(band))
             painter.fillRect(band, color);
     }

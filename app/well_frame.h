@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 namespace spadorn {
 
 // The outline of the well, `Ramka`: a cyan line drawn inside its bounds, no fill, so
@@ -14,6 +16,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::array<QRect, 4> bands() const;
 };
 
 } // namespace spadorn

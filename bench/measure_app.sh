@@ -1,187 +1,193 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Figures of the game set beside those of a bare Qt window with one 1 ms timer (bare_qt_window),
-# measured in the same run under Xvfb + openbox:
-#   start-up   time until the window is mapped, until its first paint (as spadorn_probe reports it
-#              with SPADORN_REPORT_STARTUP=1) and until the picture on the screen has settled;
-#   idle       CPU share of one core over a quiet stretch with no game running, and VmRSS;
-#   fast drop  game-timer events actually delivered per second while Down is held in a running
-#              game (as spadorn_probe reports them with SPADORN_TICK_STATS=1) and the CPU time per
-#              event, against the events of the bare window's 1 ms timer.
+# The game's figures beside those of a bare Qt window with one 1 ms timer (bare_qt_window), both run
+# on one Xvfb + openbox display, alternately, for several paired rounds (the game first in odd
+# rounds, the bare window first in even ones), so that the load of the machine falls on both alike.
+# Each round measures, for the game and for the bare window:
+#   settled    ms from the launch until the last drawing on the screen (damage_watch);
+#   idle       CPU share of one core over a quiet stretch after start-up (all threads), and VmRSS;
+#   fast drop  with Down held, whole ticks per second, CPU µs per tick (the process's own figure,
+#              all threads) and µs of the X server's CPU per tick. The game is spadorn_probe: the
+#              game's window running a game that never ends; the bare window just counts its timer.
+#              The keyboard's auto-repeat is off meanwhile (xset r off): Xvfb spends 4 to 17 ms of
+#              CPU a second repeating a held key, with or without any client, which would swamp
+#              the programs' own X server time; the game keeps its 1 ms interval from the one
+#              press. AUTOREPEAT=1 keeps the repeat on.
+# It prints medians and spread (lowest-highest) of every figure, the paired ratios game/bare, and
+# as its last line:
+#   RATIOS fastdrop_rows_per_s=<game ticks per second / 1000> cpu_per_tick=<game/bare>
+#          xserver_per_tick_us=<µs> idle_cpu=<game/bare> rss=<game/bare> settled=<game/bare>
+# (one line). Ratios are medians of the per-round ratios.
 #
 # usage: bench/measure_app.sh [BUILD_DIR (default build/release)]
-# IDLE_SECONDS (10), DROP_SECONDS (10) and STARTUP_RUNS (3) change the lengths of the runs.
+# ROUNDS (5), IDLE_SECONDS (5) and DROP_SECONDS (6) change the number and length of the runs.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=${1:-$here/../build/release}
 game=$build_dir/app/spadorn
-# The game's window with counters: the self-reported first paint and tick rate come from it.
 probe=$build_dir/app/tools/spadorn_probe
 bare=$build_dir/app/tools/bare_qt_window
-idle_seconds=${IDLE_SECONDS:-10}
-drop_seconds=${DROP_SECONDS:-10}
-startup_runs=${STARTUP_RUNS:-3}
+watch=$build_dir/app/tools/damage_watch
+rounds=${ROUNDS:-5}
+idle_seconds=${IDLE_SECONDS:-5}
+drop_seconds=${DROP_SECONDS:-6}
+autorepeat=${AUTOREPEAT:-0}
 game_caption='Vorlen`s Spadorn'
 bare_caption=bare_qt_window
 x11_name=measure
 source "$here/../tests/e2e/x11_session.sh"
 
-for binary in "$game" "$probe" "$bare"; do
-    [[ -x $binary ]] || x11_fail "no $binary: build the release preset first (bash scripts/run.sh or cmake --build --preset release)"
+for binary in "$game" "$probe" "$bare" "$watch"; do
+    [[ -x $binary ]] || x11_fail "no $binary: build the release preset first (cmake --build --preset release)"
 done
-clk_tck=$(getconf CLK_TCK)
 
-# launch NAME BINARY CAPTION [VAR=VALUE...]: starts the program with those environment variables,
-# waits for its window and sets pid, wid, log and launched_ms.
+# task_cpu_ns PID: CPU time of all the live threads of a process, in ns.
+task_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
+
+# launch NAME BINARY CAPTION [VAR=VALUE...]: starts the program with those environment variables and
+# waits for its window; sets pid, wid, log and launched_ms. A window that never appears (a rare
+# start-up race of a window manager that has just come up) gets one more launch.
 launch() {
-    local name=$1 binary=$2 caption=$3
+    local name=$1 binary=$2 caption=$3 attempt
     shift 3
-    log=$x11_workdir/$name.$RANDOM.log
-    launched_ms=$(now_ms)
-    x11_launch "$log" env "$@" "$binary"
-    pid=$x11_last_pid
-    wid=$(x11_find_window "$pid" "$caption" 30) || x11_fail "$name showed no window; output: $(cat "$log")"
-}
-
-finish() { x11_stop_pid "$pid"; }
-
-median() {
-    (($# > 0)) || { echo n/a; return; }
-    printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
-
-# The measuring functions run in this shell, so that the exit trap knows every program they start,
-# and leave their figures in result.
-
-# startup NAME BINARY CAPTION: medians over the runs of "MAPPED_MS PAINT_MS SETTLED_MS".
-startup() {
-    local name=$1 binary=$2 caption=$3 run mapped=() painted=() settled=() deadline value shot
-    for ((run = 0; run < startup_runs; run++)); do
-        launch "$name" "$binary" "$caption" SPADORN_REPORT_STARTUP=1
-        mapped+=($(($(now_ms) - launched_ms)))
-        # The picture has settled when two screenshots in a row agree; the time is that of the first.
-        shot=$x11_workdir/startup.ppm
-        x11_screenshot "$shot.1"
-        while :; do
-            value=$(($(now_ms) - launched_ms))
-            x11_screenshot "$shot.2"
-            cmp -s "$shot.1" "$shot.2" && break
-            mv "$shot.2" "$shot.1"
-            ((value < 30000)) || break
-        done
-        settled+=("$value")
-        deadline=$(($(now_ms) + 5000))
-        value=
-        while [[ -z $value ]] && (($(now_ms) < deadline)); do
-            value=$(awk '/^startup-ms:/ { print $2; exit }' "$log")
-            [[ -n $value ]] || sleep 0.05
-        done
-        [[ -n $value ]] && painted+=("$value")
-        finish
+    for attempt in 1 2; do
+        log=$x11_workdir/$name.$RANDOM.log
+        launched_ms=$(now_ms)
+        x11_launch "$log" env "$@" "$binary"
+        pid=$x11_last_pid
+        wid=$(x11_find_window "$pid" "$caption" 15) && return 0
+        x11_stop_pid "$pid"
     done
-    result="$(median "${mapped[@]}") $(median "${painted[@]}") $(median "${settled[@]}")"
+    x11_fail "$name showed no window; output: $(cat "$log")"
 }
 
-# idle NAME BINARY CAPTION [VAR=VALUE...]: "CPU_PERCENT RSS_MB" over a quiet stretch after start-up.
-idle() {
-    local name=$1 binary=$2 caption=$3 cpu0 cpu1 t0 t1
-    shift 3
-    launch "$name" "$binary" "$caption" "$@"
-    sleep 2
-    cpu0=$(proc_cpu_ticks "$pid") t0=$(now_ms)
+# startup_idle NAME BINARY CAPTION: "SETTLED_MS IDLE_CPU_PERCENT RSS_MB".
+startup_idle() {
+    local name=$1 binary=$2 caption=$3 watch_log=$x11_workdir/damage.log watch_pid cpu0 cpu1 t0 t1 settled last
+    "$watch" 3 >"$watch_log" 2>&1 &
+    watch_pid=$!
+    x11_pids+=("$watch_pid")
+    until grep -q watching "$watch_log" 2>/dev/null; do sleep 0.01; done
+    launch "$name" "$binary" "$caption"
+    wait "$watch_pid" || x11_fail "damage_watch failed: $(cat "$watch_log")"
+    last=$(awk -F'last_ms=' '/^damage: count=/ { print $2 }' "$watch_log")
+    settled=$((last - launched_ms))
+    cpu0=$(task_cpu_ns "$pid") t0=$(now_ms)
     sleep "$idle_seconds"
-    cpu1=$(proc_cpu_ticks "$pid") t1=$(now_ms)
-    result=$(awk -v c=$((cpu1 - cpu0)) -v hz="$clk_tck" -v ms=$((t1 - t0)) -v rss="$(proc_rss_kb "$pid")" \
-        'BEGIN { printf "%.1f %.1f\n", 100 * c / hz / (ms / 1000), rss / 1024 }')
-    finish
+    cpu1=$(task_cpu_ns "$pid") t1=$(now_ms)
+    result=$(awk -v c=$((cpu1 - cpu0)) -v ms=$((t1 - t0)) -v rss="$(proc_rss_kb "$pid")" -v settled="$settled" \
+        'BEGIN { printf "%d %.2f %.1f\n", settled, 100 * c / 1e6 / ms, rss / 1024 }')
+    x11_stop_pid "$pid"
 }
 
-# fast_drop NAME BINARY CAPTION HOLD_DOWN: "EVENTS_PER_S US_PER_EVENT CPU_PERCENT GAMES PLAYING_RATE" over
-# DROP_SECONDS. With HOLD_DOWN=1 a game runs with Down held; an ended game is answered and a new
-# one started at once, Down pressed anew.
+# probe_line LOG: the last "probe:" line's "TICKS CPU_US MS RUNNING_MS". RUNNING_MS counts only the
+# time while a game ran, leaving out the moments between two games, where the program reports it.
+probe_line() {
+    awk '/^probe: / { delete v; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+            line = v["ticks"] " " v["cpu_us"] " " v["ms"] " " ("running_ms" in v ? v["running_ms"] : v["ms"]) }
+        END { print line }' "$1"
+}
+
+# fast_drop NAME BINARY CAPTION: "TICKS_PER_S CPU_US_PER_TICK XSERVER_US_PER_TICK" with Down held.
 fast_drop() {
-    local name=$1 binary=$2 caption=$3 hold=$4 cpu0 cpu1 t0 t1 lines0 end games=0 box rates
+    local name=$1 binary=$2 caption=$3 x0 x1 t0 t1 ticks0 cpu0 ms0 run0 ticks1 cpu1 ms1 run1
     launch "$name" "$binary" "$caption" SPADORN_TICK_STATS=1
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window of $name"
-    sleep 1
-    if ((hold)); then
-        xdotool key ctrl+n
-        games=1
-        xdotool keydown Down
-    fi
-    sleep 0.5
-    lines0=$(grep -c '^tick-stats:' "$log" || true)
-    cpu0=$(proc_cpu_ticks "$pid") t0=$(now_ms)
-    end=$((t0 + drop_seconds * 1000))
-    while (($(now_ms) < end)); do
-        # At one row a millisecond a game lasts well under a second: restart it as soon as it ends.
-        sleep 0.05
-        ((hold)) || continue
-        box=$(x11_other_windows "$pid" "$wid" | head -n1)
-        if [[ -n $box ]]; then
-            xdotool keyup Down
-            timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || true
-            xdotool key Return
-            timeout 5 xdotool windowactivate --sync "$wid" 2>/dev/null || true
-            xdotool key ctrl+n
-            xdotool keydown Down
-            games=$((games + 1))
-        fi
-    done
-    cpu1=$(proc_cpu_ticks "$pid") t1=$(now_ms)
-    ((hold)) && xdotool keyup Down
-    # Whole seconds only: the report after the one that was running at the start, up to the last.
-    rates=$(awk -v from=$((lines0 + 2)) '/^tick-stats:/ && ++n >= from { print $2 }' "$log")
-    # The game's probe also reports the rate kept while a game was playing, without the moments
-    # between two games: "running-ticks: GAPS MS", running totals.
-    running=$(awk -v from=$((lines0 + 1)) '/^running-ticks:/ && ++n >= from { if (!g0) { g0 = $2; m0 = $3 } g = $2; m = $3 }
-        END { if (m > m0) printf "%.0f", 1000 * (g - g0) / (m - m0) }' "$log")
-    result=$(awk -v rates="$rates" -v running="$running" -v c=$((cpu1 - cpu0)) -v hz="$clk_tck" -v ms=$((t1 - t0)) -v games="$games" 'BEGIN {
-        n = split(rates, r, "\n"); sum = 0
-        for (i = 1; i <= n; i++) sum += r[i]
-        cpu = c / hz; share = 100 * cpu / (ms / 1000)
-        if (n == 0 || sum == 0) { printf "n/a n/a %.1f %d n/a\n", share, games; exit }
-        rate = sum / n
-        printf "%.0f %.1f %.1f %d %s\n", rate, 1e6 * cpu / (rate * ms / 1000), share, games, (running == "" ? "-" : running)
+    ((autorepeat)) || xset r off
+    xdotool keydown Down
+    # The probe starts its never-ending game half a second after start-up.
+    sleep 1.5
+    read -r ticks0 cpu0 ms0 run0 <<<"$(probe_line "$log")"
+    x0=$(task_cpu_ns "$xvfb_pid") t0=$(now_ms)
+    sleep "$drop_seconds"
+    read -r ticks1 cpu1 ms1 run1 <<<"$(probe_line "$log")"
+    x1=$(task_cpu_ns "$xvfb_pid") t1=$(now_ms)
+    xdotool keyup Down
+    xset r on
+    [[ -n $ticks0 && -n $ticks1 ]] || x11_fail "$name reported no probe lines: $(cat "$log")"
+    # The X server's time is read over the script's own stretch, the ticks over the probe's.
+    result=$(awk -v dt=$((ticks1 - ticks0)) -v dc=$((cpu1 - cpu0)) -v dms=$((ms1 - ms0)) -v drun=$((run1 - run0)) \
+        -v dx=$((x1 - x0)) -v wall=$((t1 - t0)) 'BEGIN {
+        printf "%.1f %.2f %.2f\n", 1000 * dt / drun, dc / dt, dx / 1000 / (dt * wall / dms)
     }')
-    finish
+    x11_stop_pid "$pid"
 }
 
-x11_start 1024x768x24
-x11_log "start-up, $startup_runs runs each"
-startup game "$probe" "$game_caption"
-read -r g_map g_paint g_settle <<<"$result"
-startup bare "$bare" "$bare_caption"
-read -r b_map b_paint b_settle <<<"$result"
-x11_log "idle, $idle_seconds s each"
-idle game "$game" "$game_caption"
-read -r g_cpu g_rss <<<"$result"
-idle bare "$bare" "$bare_caption"
-read -r b_cpu b_rss <<<"$result"
-idle bare-no-timer "$bare" "$bare_caption" BARE_WINDOW_NO_TIMER=1
-read -r n_cpu n_rss <<<"$result"
-x11_log "fast drop, $drop_seconds s each"
-fast_drop game "$probe" "$game_caption" 1
-read -r g_rate g_us g_share g_games g_running <<<"$result"
-fast_drop bare "$bare" "$bare_caption" 0
-read -r b_rate b_us b_share _ _ <<<"$result"
+# stats VALUE...: "MEDIAN LOWEST HIGHEST".
+stats() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.6g %.6g %.6g\n", m, v[1], v[NR] }'
+}
 
-row() { printf '%-46s %14s %14s %14s\n' "$@"; }
+# ratios GAME_VALUES BARE_VALUES: the per-round ratios, one a line.
+ratios() { paste <(printf '%s\n' $1) <(printf '%s\n' $2) | awk '{ printf "%.4f\n", ($2 == 0 ? 0 : $1 / $2) }'; }
+
+x11_start 1024x768x24
+xvfb_pid=${x11_pids[0]}
+# A window manager that has only just come up sometimes leaves a new window unmapped.
+sleep 1
+echo "load before: $(uptime)"
+declare -A values
+add() { values[$1]="${values[$1]:-} $2"; }
+
+measure_game() {
+    startup_idle game "$game" "$game_caption"
+    read -r s c r <<<"$result"
+    add g_settled "$s"; add g_idle "$c"; add g_rss "$r"
+    fast_drop game "$probe" "$game_caption"
+    read -r t u x <<<"$result"
+    add g_rate "$t"; add g_cpu "$u"; add g_x "$x"
+}
+
+measure_bare() {
+    startup_idle bare "$bare" "$bare_caption"
+    read -r s c r <<<"$result"
+    add b_settled "$s"; add b_idle "$c"; add b_rss "$r"
+    fast_drop bare "$bare" "$bare_caption"
+    read -r t u x <<<"$result"
+    add b_rate "$t"; add b_cpu "$u"; add b_x "$x"
+}
+
+for ((round = 1; round <= rounds; round++)); do
+    x11_log "round $round of $rounds"
+    if ((round % 2)); then
+        measure_game
+        measure_bare
+    else
+        measure_bare
+        measure_game
+    fi
+done
+echo "load after: $(uptime)"
+((autorepeat)) && echo "keyboard auto-repeat on during the fast drop" || echo "keyboard auto-repeat off during the fast drop"
+
+row() { printf '%-40s %-24s %-24s %-24s\n' "$@"; }
+cell() { read -r m lo hi <<<"$(stats $1)"; printf '%s [%s-%s]' "$m" "$lo" "$hi"; }
+ratio_cell() { cell "$(ratios "$1" "$2")"; }
+median_of() { read -r m _ <<<"$(stats $1)"; echo "$m"; }
+
 echo
-row "figure" "game" "bare window" "bare, no timer"
-row "----------------------------------------------" "--------------" "--------------" "--------------"
-row "start-up: window mapped (ms, median)" "$g_map" "$b_map" "-"
-row "start-up: first paint, self-reported (ms)" "$g_paint" "$b_paint" "-"
-row "start-up: picture settled on screen (ms)" "$g_settle" "$b_settle" "-"
-row "idle ${idle_seconds} s: CPU of one core (%)" "$g_cpu" "$b_cpu" "$n_cpu"
-row "idle: VmRSS (MB)" "$g_rss" "$b_rss" "$n_rss"
-row "fast drop: timer events per second" "$g_rate" "$b_rate" "-"
-row "fast drop: ticks per second while playing" "$g_running" "$b_rate" "-"
-row "fast drop: CPU per timer event (us)" "$g_us" "$b_us" "-"
-row "fast drop: CPU of one core (%)" "$g_share" "$b_share" "-"
+echo "$rounds paired rounds; median [lowest-highest]; ratios are medians of the per-round ratios"
+row "figure" "game" "bare window" "game/bare"
+row "settled picture after launch (ms)" "$(cell "${values[g_settled]}")" "$(cell "${values[b_settled]}")" \
+    "$(ratio_cell "${values[g_settled]}" "${values[b_settled]}")"
+row "idle ${idle_seconds} s: CPU of one core (%)" "$(cell "${values[g_idle]}")" "$(cell "${values[b_idle]}")" \
+    "$(ratio_cell "${values[g_idle]}" "${values[b_idle]}")"
+row "idle: VmRSS (MB)" "$(cell "${values[g_rss]}")" "$(cell "${values[b_rss]}")" \
+    "$(ratio_cell "${values[g_rss]}" "${values[b_rss]}")"
+row "fast drop: ticks per second" "$(cell "${values[g_rate]}")" "$(cell "${values[b_rate]}")" \
+    "$(ratio_cell "${values[g_rate]}" "${values[b_rate]}")"
+row "fast drop: CPU per tick (us)" "$(cell "${values[g_cpu]}")" "$(cell "${values[b_cpu]}")" \
+    "$(ratio_cell "${values[g_cpu]}" "${values[b_cpu]}")"
+row "fast drop: X server CPU per tick (us)" "$(cell "${values[g_x]}")" "$(cell "${values[b_x]}")" \
+    "$(ratio_cell "${values[g_x]}" "${values[b_x]}")"
 echo
-echo "Fast drop: ${drop_seconds} s with Down held, $g_games game(s) started; the bare window's 1 ms timer runs alone."
-if [[ " $g_paint $b_paint $g_rate $b_rate " == *" n/a "* ]]; then
-    echo "n/a: a program reported no figure on stderr (tick-stats or startup-ms lines)."
-fi
+printf 'RATIOS fastdrop_rows_per_s=%.3f cpu_per_tick=%.2f xserver_per_tick_us=%.1f idle_cpu=%.2f rss=%.2f settled=%.2f\n' \
+    "$(awk -v r="$(median_of "${values[g_rate]}")" 'BEGIN { print r / 1000 }')" \
+    "$(median_of "$(ratios "${values[g_cpu]}" "${values[b_cpu]}")")" \
+    "$(median_of "${values[g_x]}")" \
+    "$(median_of "$(ratios "${values[g_idle]}" "${values[b_idle]}")")" \
+    "$(median_of "$(ratios "${values[g_rss]}" "${values[b_rss]}")")" \
+    "$(median_of "$(ratios "${values[g_settled]}" "${values[b_settled]}")")"

@@ -14,9 +14,9 @@ dev_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils x11-apps imagemagick openbox
     x11-xserver-utils tesseract-ocr tesseract-ocr-pol weston
-    dbus at-spi2-core python3-pyatspi
+    dbus at-spi2-core python3-pyatspi libxdamage-dev
     gcovr desktop-file-utils
-    lintian appstream appstream-compose dpkg-dev file man-db python3 tesseract-ocr tesseract-ocr-pol
+    lintian appstream appstream-compose dpkg-dev file man-db python3
 )
 
 case ${1:-all} in

@@ -1,56 +1,79 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's own window with two counters around it, for bench/measure_app.sh. The game itself
-// reads no environment; this probe does, and reports on stderr in the bare window's format:
-//   SPADORN_TICK_STATS=1      "tick-stats: N ticks/s" every second, N the events of the game timer,
-//                             and "running-ticks: G MS", the running totals of the gaps between two
-//                             events that both came while a game ran, and of their lengths in ms:
-//                             G * 1000 / MS is the tick rate the game kept while it was playing
-//   SPADORN_REPORT_STARTUP=1  "startup-ms: N" once, N the milliseconds from the start of main()
-//                             until the first paint of the play area has been handled
+// The game's own window set up for bench/measure_app.sh: a game that never ends (when one ends
+// it is answered without a box and a new one starts at once, Down still held), and every 250 ms
+// a line on stderr in the bare window's format:
+//   probe: ticks=T events=E cpu_us=C ms=M
+// running totals of the whole ticks of the rules that ran (T), of the game timer's events (E),
+// of the process's CPU time in µs, all threads (C), the milliseconds since start (M) and those
+// between two timer events that both found a game running (R), which leave out the moments in
+// which one game ends and the next begins; where
+// the game timer catches up late ticks, also "let_go=L", the ticks that fell due beyond its cap.
+// The game binary itself reads no environment and prints nothing; this probe is for measuring only.
 
 #include "app/main_window.h"
+#include "app/message_boxes.h"
 #include "app/polish_translation.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
+#if __has_include("app/tick_catch_up.h")
+#include "app/tick_catch_up.h"
+#endif
+
 #include <cstdio>
-#include <utility>
+#include <ctime>
+#include <functional>
 
 namespace {
 
-bool envFlag(const char* name)
+long long processCpuMicroseconds()
 {
-    return qEnvironmentVariableIntValue(name) != 0;
+    timespec spent {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return static_cast<long long>(spent.tv_sec) * 1000000 + spent.tv_nsec / 1000;
 }
 
-// Counts the timer events the game timer receives, whatever the game does with them, and
-// times those that follow one another while a game runs: a game under a held Down key lasts
-// well under a second, so the rate while playing has to be told apart from the pauses between games.
-class TickCounter : public QObject {
+// Every box is answered at once; the end of a game starts the next one on the next turn of the
+// event loop, so that no box ever stands in the way of the timer.
+class AnsweringBoxes : public spadorn::MessageBoxes {
 public:
-    explicit TickCounter(const spadorn::Engine& engine)
+    std::function<void()> onGameOver;
+
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    void inform(const QString&, const QString& text) override
+    {
+        if (onGameOver && text == QString::fromUtf8("Gra skończona!"))
+            QTimer::singleShot(0, onGameOver);
+    }
+};
+
+// Counts the events the game timer receives, whatever the game does with them, and times
+// those that follow one another while a game runs.
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(const spadorn::Engine& engine)
         : m_engine(engine)
     {
         m_clock.start();
     }
-    long long takeCount() { return std::exchange(m_count, 0); }
-    long long runningGaps() const { return m_runningGaps; }
-    double runningMilliseconds() const { return static_cast<double>(m_runningNanoseconds) / 1e6; }
+
+    long long count { 0 };
+    long long runningMs() const { return m_runningNs / 1000000; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Timer) {
-            ++m_count;
+            ++count;
             const qint64 now = m_clock.nsecsElapsed();
             const bool running = m_engine.State().GameRunning && !m_engine.isGameOverBoxOpen();
-            if (running && m_lastRunning >= 0) {
-                ++m_runningGaps;
-                m_runningNanoseconds += now - m_lastRunning;
-            }
+            if (running && m_lastRunning >= 0)
+                m_runningNs += now - m_lastRunning;
             m_lastRunning = running ? now : -1;
         }
         return QObject::eventFilter(watched, event);
@@ -59,38 +82,30 @@ protected:
 private:
     const spadorn::Engine& m_engine;
     QElapsedTimer m_clock;
-    long long m_count { 0 };
-    long long m_runningGaps { 0 };
-    qint64 m_runningNanoseconds { 0 };
     qint64 m_lastRunning { -1 };
+    qint64 m_runningNs { 0 };
 };
 
-class FirstPaintReporter : public QObject {
-public:
-    explicit FirstPaintReporter(const QElapsedTimer& sinceStart, QObject* parent)
-        : QObject(parent)
-        , m_sinceStart(sinceStart)
-    {
-    }
+// The whole ticks of the rules that ran. A window that runs exactly one tick per timer event
+// has no count of its own; then the events are the ticks.
+template <typename Window>
+long long ticksOf(const Window& window, long long events)
+{
+    if constexpr (requires { window.ticksRun(); })
+        return window.ticksRun();
+    else
+        return events;
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_reported) {
-            m_reported = true;
-            // Reported on the next turn of the event loop, once the painted picture has been flushed.
-            QTimer::singleShot(0, this, [this] {
-                std::fprintf(stderr, "startup-ms: %lld\n", m_sinceStart.elapsed());
-                std::fflush(stderr);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    const QElapsedTimer& m_sinceStart;
-    bool m_reported { false };
-};
+QString letGoOf(const QObject& window)
+{
+#if __has_include("app/tick_catch_up.h")
+    if (const auto* catchUp = window.findChild<spadorn::TickCatchUp*>())
+        return QStringLiteral(" let_go=%1").arg(catchUp->ticksLetGo());
+#endif
+    Q_UNUSED(window);
+    return {};
+}
 
 } // namespace
 
@@ -101,23 +116,31 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     spadorn::installPolishTranslation(application);
-    spadorn::MainWindow window;
+    AnsweringBoxes boxes;
+    spadorn::MainWindow window(&boxes);
 
-    QTimer statsTimer;
-    TickCounter counter(window.engine());
-    if (envFlag("SPADORN_TICK_STATS")) {
-        window.findChild<QTimer*>(QStringLiteral("Czas"))->installEventFilter(&counter);
-        statsTimer.setInterval(1000);
-        QObject::connect(&statsTimer, &QTimer::timeout, &counter, [&counter] {
-            std::fprintf(stderr, "tick-stats: %lld ticks/s\n", counter.takeCount());
-            std::fprintf(stderr, "running-ticks: %lld %.3f\n", counter.runningGaps(), counter.runningMilliseconds());
-            std::fflush(stderr);
-        });
-        statsTimer.start();
-    }
-    if (envFlag("SPADORN_REPORT_STARTUP"))
-        window.findChild<QWidget*>(QStringLiteral("Ekran"))->installEventFilter(new FirstPaintReporter(sinceStart, &window));
+    auto* newGame = window.findChild<QAction*>(QStringLiteral("NewGame"));
+    auto startGame = [&window, newGame] {
+        newGame->trigger();
+        // As a held key's next repeat would, but at once: the new game has set a slow interval.
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(&window, &down);
+    };
+    boxes.onGameOver = startGame;
+
+    EventCounter events(window.engine());
+    window.findChild<QTimer*>(QStringLiteral("Czas"))->installEventFilter(&events);
+    QTimer report;
+    report.setInterval(250);
+    QObject::connect(&report, &QTimer::timeout, &events, [&] {
+        std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld running_ms=%lld%s\n",
+            ticksOf(window, events.count), events.count, processCpuMicroseconds(), sinceStart.elapsed(),
+            events.runningMs(), qPrintable(letGoOf(window)));
+        std::fflush(stderr);
+    });
+    report.start();
 
     window.showMaximized();
+    QTimer::singleShot(500, &window, startGame);
     return QApplication::exec();
 }

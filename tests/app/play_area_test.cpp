@@ -116,7 +116,8 @@ private slots:
         w.window.tick();
         PaintRecorder recorder;
         ekran(w)->installEventFilter(&recorder);
-        QCoreApplication::processEvents();
+        // The screen is painted once a display frame: what the first tick changed may still wait.
+        w.window.paintPendingNow();
         recorder.painted = QRegion();
 
         const CellGrid& grid = w.window.grid();

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Watches everything drawn on the X screen for a number of seconds and then prints
+//   damage: count=N first_ms=F last_ms=L
+// the number of drawing reports and the wall-clock times (ms since the epoch) of the first and the
+// last. bench/measure_app.sh starts it before a program: the last drawing is when the program's
+// picture settled, to the millisecond and without screenshots that would load the machine.
+//
+// usage: damage_watch SECONDS
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+long long wallClockMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: damage_watch SECONDS\n");
+        return 2;
+    }
+    const long long end = wallClockMs() + static_cast<long long>(std::atof(argv[1]) * 1000);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "damage_watch: cannot open the display\n");
+        return 1;
+    }
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XDamageQueryExtension(display, &eventBase, &errorBase)) {
+        std::fprintf(stderr, "damage_watch: the X server has no DAMAGE extension\n");
+        return 1;
+    }
+    // Raw rectangles: one report for every drawing, with nothing to acknowledge in between.
+    XDamageCreate(display, DefaultRootWindow(display), XDamageReportRawRectangles);
+    XFlush(display);
+    std::printf("damage: watching\n");
+    std::fflush(stdout);
+
+    long long count = 0;
+    long long first = 0;
+    long long last = 0;
+    pollfd connection { ConnectionNumber(display), POLLIN, 0 };
+    for (long long now = wallClockMs(); now < end; now = wallClockMs()) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != eventBase + XDamageNotify)
+                continue;
+            last = wallClockMs();
+            if (count++ == 0)
+                first = last;
+        }
+        poll(&connection, 1, static_cast<int>(end - now));
+    }
+    std::printf("damage: count=%lld first_ms=%lld last_ms=%lld\n", count, first, last);
+    XCloseDisplay(display);
+    return 0;
+}
