@@ -2,6 +2,7 @@
 #include "app/program_icon.h"
 
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 constexpr std::array kSizes { 16, 24, 32, 48, 64, 128, 256 };
 
 // Reads each size from the resources when asked and keeps none: the window system copies the
-// pictures once, and a kept set would hold about 0.4 MB for the rest of the run.
+// pictures once, and a kept set would hold about 0.5 MB for the rest of the run.
 class ProgramIconEngine : public QIconEngine {
 public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
@@ -31,7 +32,8 @@ public:
         const int side = std::max(size.width(), size.height());
         const auto drawn = std::find_if(kSizes.begin(), kSizes.end(), [side](int s) { return s >= side; });
         const int chosen = drawn == kSizes.end() ? kSizes.back() : *drawn;
-        QPixmap picture(QStringLiteral(":/spadorn/icons/spadorn-%1.png").arg(chosen));
+        // Through QImage: a QPixmap loaded from a file would stay in the pixmap cache.
+        const QPixmap picture = QPixmap::fromImage(QImage(QStringLiteral(":/spadorn/icons/spadorn-%1.png").arg(chosen)));
         if (picture.size() == size)
             return picture;
         return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
