@@ -49,6 +49,14 @@ protected:
             if (isVisible())
                 fit();
             break;
+        case QEvent::Move:
+            // Now and then the box is mapped at the screen's corner with its title bar above
+            // the screen, although it asked for its place; it is put back once.
+            if (isVisible() && !m_placedAgain && !available().contains(frameGeometry())) {
+                m_placedAgain = true;
+                place();
+            }
+            break;
         default:
             break;
         }
@@ -57,6 +65,8 @@ protected:
 
 private:
     QRect available() const { return screen()->availableGeometry(); }
+
+    bool m_placedAgain { false };
 
     void fit()
     {

@@ -205,6 +205,43 @@ private slots:
         if (text.size() < 40 && !text.startsWith(QLatin1Char('\n')))
             QVERIFY2(fit.textNeeded.height() < 2 * lineHeight, qPrintable(where));
     }
+    // A box that lands partly off the screen once it is up (as a window manager now and then
+    // maps it at the corner) goes back inside; a box moved within the screen stays where it is.
+    void box_moved_off_the_screen_goes_back_inside_data()
+    {
+        QTest::addColumn<QPoint>("movedTo");
+        QTest::addColumn<bool>("staysThere");
+        QTest::newRow("title above the screen") << QPoint(-1, -20) << false;
+        QTest::newRow("off the right edge") << QPoint(10000, 100) << false;
+        QTest::newRow("inside the screen") << QPoint(30, 40) << true;
+    }
+
+    void box_moved_off_the_screen_goes_back_inside()
+    {
+        QFETCH(QPoint, movedTo);
+        QFETCH(bool, staysThere);
+        QRect screen;
+        QPoint settled;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            screen = box->screen()->availableGeometry();
+            box->move(movedTo);
+            QCoreApplication::processEvents();
+            settled = box->frameGeometry().topLeft();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        MessageBoxes boxes;
+        boxes.inform(QStringLiteral("SPADORN"), QString::fromUtf8("Gra skończona!"));
+
+        QVERIFY(!screen.isEmpty());
+        if (staysThere)
+            QCOMPARE(settled, movedTo);
+        else
+            QVERIFY2(screen.contains(QRect(settled, QSize(1, 1))) && settled != movedTo,
+                qPrintable(QStringLiteral("box at %1,%2").arg(settled.x()).arg(settled.y())));
+    }
 };
 
 QTEST_MAIN(MessageBoxesTest)
