@@ -143,11 +143,6 @@ timeout 10 xdotool windowactivate --sync "$box" || true
 x11_stable_screenshot "$(next_shot quit-box)" 5 || true
 xdotool key Return
 
-deadline=$(($(now_ms) + 10000))
-while kill -0 "$game_pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
-kill -0 "$game_pid" 2>/dev/null && x11_fail "the game still runs 10 s after the quit box was answered"
-status=0
-wait "$game_pid" || status=$?
-((status == 0)) || x11_fail "the game ended with status $status; output: $(cat "$x11_workdir/game.log")"
+x11_expect_exit "$game_pid" "$x11_workdir/game.log"
 
 x11_log "PASS: maximised window, piece shown and moved, quit with status 0"

@@ -21,19 +21,10 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
 
 x11_start 1024x768x24
 read -r screen_w screen_h < <(x11_screen_size)
-# A window created the moment the window manager is up is now and then never mapped: let it
-# settle, and start the game a second time if no window shows.
-sleep 1
-
-for attempt in 1 2; do
-    x11_launch "$x11_workdir/game-$attempt.log" "$game"
-    game_pid=$x11_last_pid
-    wid=$(x11_find_window "$game_pid" "$caption" 20) && break
-    x11_log "attempt $attempt: no window titled \"$caption\"; output: $(cat "$x11_workdir/game-$attempt.log")"
-    x11_stop_pid "$game_pid"
-    wid=
-done
-[[ -n $wid ]] || x11_fail "no window titled \"$caption\" in two starts"
+# A window created the moment the window manager is up is now and then never mapped; the
+# launch starts the game a second time if no window shows.
+x11_launch_window "$x11_workdir/game.log" "$caption" "$game"
+game_pid=$x11_last_pid wid=$x11_window
 
 # Maximised: the window manager holds it so, and it takes the whole width and all the height
 # below the title bar.
@@ -67,11 +58,6 @@ box=$(x11_wait_other_window "$game_pid" "$wid" 5) || x11_fail "Ctrl+Q opened no 
 timeout 10 xdotool windowactivate --sync "$box" || true
 xdotool key Return
 
-deadline=$(($(now_ms) + 10000))
-while kill -0 "$game_pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
-kill -0 "$game_pid" 2>/dev/null && x11_fail "the game still runs 10 s after the quit box was answered"
-status=0
-wait "$game_pid" || status=$?
-((status == 0)) || x11_fail "the game ended with status $status; output: $(cat "$x11_workdir/game-$attempt.log")"
+x11_expect_exit "$game_pid" "$x11_workdir/game.log"
 
 x11_log "PASS: $game"

@@ -114,12 +114,7 @@ for part in title text; do
 done
 
 xdotool key Return
-deadline=$(($(now_ms) + 10000))
-while kill -0 "$game_pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
-kill -0 "$game_pid" 2>/dev/null && x11_fail "the game still runs 10 s after the quit box was answered"
-status=0
-wait "$game_pid" || status=$?
-((status == 0)) || x11_fail "the game ended with status $status; output: $(tail -n 20 "$x11_workdir/game.log")"
+x11_expect_exit "$game_pid" "$x11_workdir/game.log"
 
 ((text_failures == 0)) || x11_fail "the quit box on Wayland is not read whole"
 x11_log "PASS: on Wayland the window is maximised, a piece shows and moves, and Ctrl+Q ends it with status 0"

@@ -187,6 +187,17 @@ x11_launch_window() {
     x11_fail "no window titled \"$title\" after two starts; output: $(tail -n 20 "$log")"
 }
 
+# x11_expect_exit PID LOG: waits up to 10 s for a program that was told to quit, and fails unless
+# it ended by itself with status 0.
+x11_expect_exit() {
+    local pid=$1 log=$2 deadline status=0
+    deadline=$(($(now_ms) + 10000))
+    while kill -0 "$pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
+    kill -0 "$pid" 2>/dev/null && x11_fail "the game still runs 10 s after the quit box was answered"
+    wait "$pid" || status=$?
+    ((status == 0)) || x11_fail "the game ended with status $status; output: $(tail -n 20 "$log")"
+}
+
 # x11_net_wm_state WID: the window manager's state atoms of a window, one line.
 x11_net_wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed 's/^[^=]*= *//'; }
 
