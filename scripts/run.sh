@@ -17,7 +17,7 @@ cmake --preset game
 cmake --build --preset game -j2 --target spadorn
 
 if [[ $display == no ]]; then
-    echo "run: the game is built; start it under a virtual X server with: xvfb-run -a $game" >&2
+    echo "run: the game is built; start it under a virtual X server (Debian package xvfb) with: xvfb-run -a $game" >&2
     exit 1
 fi
 exec "$game"
