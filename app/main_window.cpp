@@ -139,19 +139,16 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     m_ekran->hide();
     m_ekran->raise();
     m_pauseLabel = m_ekran->label("Pauza");
-    m_scoreLabel = m_ekran->label("Punkty");
-    m_rowsLabel = m_ekran->label("Lines");
-    m_speedLabel = m_ekran->label("GameSpeed");
-    m_scoreCaption = m_ekran->label("Label1");
-    m_rowsCaption = m_ekran->label("Lines_Text");
-    m_speedCaption = m_ekran->label("Speed_Text");
-    m_shownScore = m_scoreLabel->text().toStdString();
-    m_shownRows = m_rowsLabel->text().toStdString();
-    m_shownSpeed = m_speedLabel->text().toStdString();
+    m_statusLabels = { {
+        { &StatusTexts::score, m_ekran->label("Punkty"), m_ekran->label("Label1"), {} },
+        { &StatusTexts::rows, m_ekran->label("Lines"), m_ekran->label("Lines_Text"), {} },
+        { &StatusTexts::speed, m_ekran->label("GameSpeed"), m_ekran->label("Speed_Text"), {} },
+    } };
+    for (StatusLabel& status : m_statusLabels) {
+        status.shown = status.value->text().toStdString();
+        nameValue(*status.value, *status.caption);
+    }
     nameParts(*m_ekran);
-    nameValue(*m_scoreLabel, *m_scoreCaption);
-    nameValue(*m_rowsLabel, *m_rowsCaption);
-    nameValue(*m_speedLabel, *m_speedCaption);
 
     m_tickTimer = createTimer(QStringLiteral("Czas"), kStartTickInterval, this);
     m_layoutTimer = createTimer(QStringLiteral("Ustaw_Ramkę"), kLayoutInterval, this);
@@ -286,25 +283,27 @@ void MainWindow::selectShape(CellStyle style)
 
 void MainWindow::askToQuit()
 {
-    if (m_boxOpen)
-        return;
-    prepareForBox();
-    m_boxOpen = true;
-    ++m_boxesOpened;
-    const bool yes = m_boxes->askYesNo(kProgramTitle, kQuitQuestion);
-    m_boxOpen = false;
+    bool yes = false;
+    openBox([this, &yes] { yes = m_boxes->askYesNo(kProgramTitle, kQuitQuestion); });
     if (yes)
         QCoreApplication::exit(0);
 }
 
 void MainWindow::inform(const QString& title, const QString& text)
 {
+    openBox([this, &title, &text] { m_boxes->inform(title, text); });
+}
+
+void MainWindow::openBox(const std::function<void()>& show)
+{
     if (m_boxOpen)
         return;
-    prepareForBox();
+    // The window gets no keys while the box is open, and the box covers the play area.
+    releaseHeldKeys();
+    flushScreen();
     m_boxOpen = true;
     ++m_boxesOpened;
-    m_boxes->inform(title, text);
+    show();
     m_boxOpen = false;
 }
 
@@ -383,12 +382,6 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
     event->accept();
 }
 
-void MainWindow::prepareForBox()
-{
-    releaseHeldKeys();
-    flushScreen();
-}
-
 void MainWindow::releaseHeldKeys()
 {
     if (!m_downHeld)
@@ -409,21 +402,17 @@ void MainWindow::flushScreen()
 void MainWindow::showChanges()
 {
     const StatusTexts& texts = m_engine.Texts();
-    syncLabel(m_scoreLabel, m_scoreCaption, m_shownScore, texts.score);
-    syncLabel(m_rowsLabel, m_rowsCaption, m_shownRows, texts.rows);
-    syncLabel(m_speedLabel, m_speedCaption, m_shownSpeed, texts.speed);
+    for (StatusLabel& status : m_statusLabels) {
+        const std::string& text = texts.*status.text;
+        if (status.shown == text)
+            continue;
+        status.shown = text;
+        status.value->setText(QString::fromStdString(text));
+        nameValue(*status.value, *status.caption);
+    }
 
     m_ekran->updateCells(m_grid.changed());
     m_grid.clearChanged();
-}
-
-void MainWindow::syncLabel(QLabel* label, const QLabel* caption, std::string& shown, const std::string& text)
-{
-    if (shown == text)
-        return;
-    shown = text;
-    label->setText(QString::fromStdString(text));
-    nameValue(*label, *caption);
 }
 
 } // namespace spadorn

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <random>
@@ -72,9 +73,6 @@ private:
     void selectShape(CellStyle style);
     void askToQuit();
     void inform(const QString& title, const QString& text);
-    // Called before any box opens: a key held down counts as released, as the window gets no
-    // keys while the box is open, and the screen shows all that the rules have changed.
-    void prepareForBox();
     // A tick for the game timer: false when no further tick may follow in the same timer event.
     bool runTick();
     // After every engine call: the changed status texts and the changed cells.
@@ -83,7 +81,9 @@ private:
     void flushScreen();
     // The window no longer receives keys: Down, if held, counts as released.
     void releaseHeldKeys();
-    void syncLabel(QLabel* label, const QLabel* caption, std::string& shown, const std::string& text);
+    // Opens a box through `show` unless one is open already: the screen is brought up to date
+    // and held keys are released first, and the game stands still while it is open.
+    void openBox(const std::function<void()>& show);
 
     CellGrid m_grid;
     std::mt19937_64 m_generator;
@@ -108,15 +108,15 @@ private:
     PlayArea* m_ekran { nullptr };
     BackgroundPicture* m_background { nullptr };
     QLabel* m_pauseLabel { nullptr };
-    QLabel* m_scoreLabel { nullptr };
-    QLabel* m_rowsLabel { nullptr };
-    QLabel* m_speedLabel { nullptr };
-    QLabel* m_scoreCaption { nullptr };
-    QLabel* m_rowsCaption { nullptr };
-    QLabel* m_speedCaption { nullptr };
-    std::string m_shownScore;
-    std::string m_shownRows;
-    std::string m_shownSpeed;
+    // A label that shows one of the status texts, with the caption beside it that screen
+    // readers read with it, and the text it shows now.
+    struct StatusLabel {
+        std::string StatusTexts::*text { nullptr };
+        QLabel* value { nullptr };
+        const QLabel* caption { nullptr };
+        std::string shown;
+    };
+    std::array<StatusLabel, 3> m_statusLabels;
     QAction* m_pauseAction { nullptr };
     QAction* m_normalAction { nullptr };
     QAction* m_advancedAction { nullptr };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_test_support.h"
+#include "box_texts.h"
 
 #include "app/version.h"
 #include "display/cell_grid.h"
@@ -17,12 +18,6 @@ const QString kAboutText = QString::fromUtf8(
     "Wersja " SPADORN_VERSION "\n\n"
     "Licencja: GNU GPL w wersji 3 lub późniejszej (GPL-3.0-or-later)");
 
-const QString kHelpText = QString::fromUtf8(
-    "Czasami pod Windows 98 (ewentualnie Windows 95 z zainstalowanym Internet Explorer`em 4.0) zdają się "
-    "występować pewne problemy, tzn. mimo rozdzielczości 800x600 na ekranie nie mieści się cały ''obszar gry'' "
-    "Należy wtedy grę uruchomić w rozdzielczości wyższej niż 800x600\n\n"
-    "Jeżeli uważasz że komputer ze zbyt dużym opóźnieniem reaguje na naciskane klawisze zmniejsz "
-    "''Opóźnianie powtarzania'' w ustawieniach klawiatury w Panelu Sterowania.");
 
 // A running game whose first piece has dropped one row.
 void startGame(WindowUnderTest& w)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/message_boxes.h"
 #include "app/polish_translation.h"
+#include "box_texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <functional>
 
 using namespace spadorn;
+using spadorn::test::kHelpText;
 
 namespace {
 
@@ -40,12 +42,6 @@ public:
 
 QString plain(QString text) { return text.remove(QLatin1Char('&')); }
 
-const QString kHelpText = QString::fromUtf8(
-    "Czasami pod Windows 98 (ewentualnie Windows 95 z zainstalowanym Internet Explorer`em 4.0) zdają się "
-    "występować pewne problemy, tzn. mimo rozdzielczości 800x600 na ekranie nie mieści się cały ''obszar gry'' "
-    "Należy wtedy grę uruchomić w rozdzielczości wyższej niż 800x600\n\n"
-    "Jeżeli uważasz że komputer ze zbyt dużym opóźnieniem reaguje na naciskane klawisze zmniejsz "
-    "''Opóźnianie powtarzania'' w ustawieniach klawiatury w Panelu Sterowania.");
 
 // How an open box laid out its text, measured independently of how the box sized itself.
 struct BoxFit {

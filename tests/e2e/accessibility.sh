@@ -20,9 +20,7 @@ source "$here/well_watch.sh"
 x11_start 1024x768x24
 x11_session_bus
 export QT_ACCESSIBILITY=1
-x11_launch_window "$x11_workdir/game.log" "$caption" "$game"
-game_pid=$x11_last_pid wid=$x11_window
-timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+x11_open_game "$game" "$caption"
 
 tree=$x11_workdir/tree.txt
 read_tree() { /usr/bin/python3 "$here/a11y_probe.py" tree "$game_pid" 10 >"$tree" || x11_fail "AT-SPI shows no program"; }

@@ -20,9 +20,7 @@ seed=${KEYMASH_SEED:-$$}
 RANDOM=$seed
 
 x11_start 1024x768x24
-x11_launch_window "$x11_workdir/game.log" "$caption" "$game"
-game_pid=$x11_last_pid wid=$x11_window
-timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+x11_open_game "$game" "$caption"
 sleep 1
 
 alive() {

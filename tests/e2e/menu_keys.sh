@@ -17,9 +17,7 @@ source "$here/well_watch.sh"
 [[ -x $game ]] || x11_fail "no game binary at $game"
 
 x11_start 1024x768x24
-x11_launch_window "$x11_workdir/game.log" "$caption" "$game"
-game_pid=$x11_last_pid wid=$x11_window
-timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+x11_open_game "$game" "$caption"
 well_find
 
 xdotool key ctrl+n

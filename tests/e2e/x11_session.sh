@@ -187,6 +187,14 @@ x11_launch_window() {
     x11_fail "no window titled \"$title\" after two starts; output: $(tail -n 20 "$log")"
 }
 
+# x11_open_game GAME CAPTION: starts the game (x11_launch_window, log game.log), gives its window the
+# keyboard focus, and sets game_pid and wid.
+x11_open_game() {
+    x11_launch_window "$x11_workdir/game.log" "$2" "$1"
+    game_pid=$x11_last_pid wid=$x11_window
+    timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+}
+
 # x11_expect_exit PID LOG: waits up to 10 s for a program that was told to quit, and fails unless
 # it ended by itself with status 0.
 x11_expect_exit() {
