@@ -132,23 +132,19 @@ echo "load before: $(uptime)"
 declare -A values
 add() { values[$1]="${values[$1]:-} $2"; }
 
-measure_game() {
-    startup_idle game "$game" "$game_caption"
+# measure PREFIX NAME WINDOW_BINARY FAST_DROP_BINARY CAPTION: one program's figures of a round,
+# recorded under PREFIX (g for the game, b for the bare window).
+measure() {
+    local prefix=$1 name=$2 binary=$3 drop_binary=$4 caption=$5
+    startup_idle "$name" "$binary" "$caption"
     read -r s c r <<<"$result"
-    add g_settled "$s"; add g_idle "$c"; add g_rss "$r"
-    fast_drop game "$probe" "$game_caption"
+    add "${prefix}_settled" "$s"; add "${prefix}_idle" "$c"; add "${prefix}_rss" "$r"
+    fast_drop "$name" "$drop_binary" "$caption"
     read -r t u x <<<"$result"
-    add g_rate "$t"; add g_cpu "$u"; add g_x "$x"
+    add "${prefix}_rate" "$t"; add "${prefix}_cpu" "$u"; add "${prefix}_x" "$x"
 }
-
-measure_bare() {
-    startup_idle bare "$bare" "$bare_caption"
-    read -r s c r <<<"$result"
-    add b_settled "$s"; add b_idle "$c"; add b_rss "$r"
-    fast_drop bare "$bare" "$bare_caption"
-    read -r t u x <<<"$result"
-    add b_rate "$t"; add b_cpu "$u"; add b_x "$x"
-}
+measure_game() { measure g game "$game" "$probe" "$game_caption"; }
+measure_bare() { measure b bare "$bare" "$bare" "$bare_caption"; }
 
 for ((round = 1; round <= rounds; round++)); do
     x11_log "round $round of $rounds"
