@@ -41,6 +41,7 @@ public:
     ~MainWindow() override;
 
     const Engine& engine() const { return m_engine; }
+    Engine& engine() { return m_engine; }
     const CellGrid& grid() const { return m_grid; }
     // The whole ticks of the rules run so far.
     long long ticksRun() const { return m_ticksRun; }

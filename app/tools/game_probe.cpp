@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's own window set up for bench/measure_app.sh: a game that never ends (when one ends
-// it is answered without a box and a new one starts at once, Down still held), and every 250 ms
-// a line on stderr in the bare window's format:
+// The game's own window set up for bench/measure_app.sh: a game that never ends (whenever a piece
+// has landed and the stack reaches the upper half of the well, the well is emptied before the next
+// piece comes, as if its rows had vanished; should a game end all the same, it is answered without
+// a box and a new one starts at once, Down still held), and every 250 ms a line on stderr in the
+// bare window's format:
 //   probe: ticks=T events=E cpu_us=C ms=M
 // running totals of the whole ticks of the rules that ran (T), of the game timer's events (E),
 // of the process's CPU time in µs, all threads (C), the milliseconds since start (M) and those
 // between two timer events that both found a game running (R), which leave out the moments in
 // which one game ends and the next begins; where
-// the game timer catches up late ticks, also "let_go=L", the ticks that fell due beyond its cap.
+// the game timer catches up late ticks, also "let_go=L", the ticks that fell due beyond its cap;
+// and "games=G", the games that ended (0 while the emptying keeps the one game going).
 // The game binary itself reads no environment and prints nothing; this probe is for measuring only.
 
 #include "app/main_window.h"
@@ -43,20 +46,40 @@ long long processCpuMicroseconds()
 class AnsweringBoxes : public spadorn::MessageBoxes {
 public:
     std::function<void()> onGameOver;
+    long long gamesEnded { 0 };
 
     bool askYesNo(const QString&, const QString&) override { return false; }
     void inform(const QString&, const QString& text) override
     {
-        if (onGameOver && text == QString::fromUtf8("Gra skończona!"))
+        if (onGameOver && text == QString::fromUtf8("Gra skończona!")) {
+            ++gamesEnded;
             QTimer::singleShot(0, onGameOver);
+        }
     }
 };
 
+// Empties the well between two pieces once the stack has reached the upper half.
+void keepGameGoing(spadorn::GameState& state)
+{
+    if (!state.GameRunning || !state.NeedNewPart)
+        return;
+    bool high = false;
+    for (int c = 1; c <= spadorn::kWellColumns; ++c)
+        high = high || state.SettledCells[c][spadorn::kWellRows / 2] != 0;
+    if (!high)
+        return;
+    for (int c = 1; c <= spadorn::kWellColumns; ++c) {
+        for (int r = 1; r <= spadorn::kWellRows; ++r)
+            state.SettledCells[c][r] = 0;
+    }
+}
+
 // Counts the events the game timer receives, whatever the game does with them, and times
-// those that follow one another while a game runs.
+// those that follow one another while a game runs. Before each event the well is emptied
+// where the stack has grown high.
 class EventCounter : public QObject {
 public:
-    explicit EventCounter(const spadorn::Engine& engine)
+    explicit EventCounter(spadorn::Engine& engine)
         : m_engine(engine)
     {
         m_clock.start();
@@ -70,6 +93,7 @@ protected:
     {
         if (event->type() == QEvent::Timer) {
             ++count;
+            keepGameGoing(m_engine.State());
             const qint64 now = m_clock.nsecsElapsed();
             const bool running = m_engine.State().GameRunning && !m_engine.isGameOverBoxOpen();
             if (running && m_lastRunning >= 0)
@@ -80,7 +104,7 @@ protected:
     }
 
 private:
-    const spadorn::Engine& m_engine;
+    spadorn::Engine& m_engine;
     QElapsedTimer m_clock;
     qint64 m_lastRunning { -1 };
     qint64 m_runningNs { 0 };
@@ -133,9 +157,9 @@ int main(int argc, char* argv[])
     QTimer report;
     report.setInterval(250);
     QObject::connect(&report, &QTimer::timeout, &events, [&] {
-        std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld running_ms=%lld%s\n",
+        std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld running_ms=%lld games=%lld%s\n",
             ticksOf(window, events.count), events.count, processCpuMicroseconds(), sinceStart.elapsed(),
-            events.runningMs(), qPrintable(letGoOf(window)));
+            events.runningMs(), boxes.gamesEnded, qPrintable(letGoOf(window)));
         std::fflush(stderr);
     });
     report.start();
