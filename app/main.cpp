@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 #include "app/polish_translation.h"
+#include "app/toolkit_setup.h"
 #include "app/version.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    spadorn::setUpToolkit();
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(SPADORN_VERSION));
     // Names the desktop entry, so that Wayland compositors find its icon and name for the window.

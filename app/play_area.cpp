@@ -76,12 +76,17 @@ QRect PlayArea::cellRect(int index) const
 
 void PlayArea::updateCells(const std::vector<int>& indexes)
 {
-    if (indexes.empty())
-        return;
-    QRegion cells;
+    // One rectangle for the well and one for the preview: a falling piece changes a few
+    // cells close together, and a rectangle is far cheaper for Qt to merge into what is
+    // already waiting for the next frame than a region of separate cells.
+    QRect board;
+    QRect preview;
     for (int index : indexes)
-        cells += cellRect(index);
-    update(cells);
+        (index < CellGrid::kBoardCount ? board : preview) |= cellRect(index);
+    if (!board.isEmpty())
+        update(board);
+    if (!preview.isEmpty())
+        update(preview);
 }
 
 QLabel* PlayArea::label(std::string_view name) const
@@ -111,6 +116,8 @@ void PlayArea::createLabels()
         auto* label = new QLabel(fromUtf8(spec.caption), this);
         label->setObjectName(fromUtf8(spec.name));
         label->setGeometry(toPixels(spec.geometry));
+        // A label of fixed size tells nobody of a new size hint when its text changes.
+        label->setFixedSize(label->size());
         label->setAlignment(toAlignment(spec.align));
         label->setFont(labelFont(spec));
         label->setPalette(colors);

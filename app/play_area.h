@@ -26,7 +26,7 @@ public:
 
     // The cell's rectangle in logical pixels, relative to the play area.
     QRect cellRect(int index) const;
-    // Asks for one repaint of all the cells listed.
+    // Asks for one repaint of all the cells listed, and of the cells between them.
     void updateCells(const std::vector<int>& indexes);
 
     // One of the labels by its object name; nullptr for an unknown name.

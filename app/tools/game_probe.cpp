@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/polish_translation.h"
+#include "app/toolkit_setup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,6 +139,7 @@ int main(int argc, char* argv[])
     QElapsedTimer sinceStart;
     sinceStart.start();
 
+    spadorn::setUpToolkit();
     QApplication application(argc, argv);
     spadorn::installPolishTranslation(application);
     AnsweringBoxes boxes;

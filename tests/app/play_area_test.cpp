@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(image.pixelColor(centre - QPoint(0, 11)), kRedPixel);
     }
 
-    void a_tick_repaints_only_the_cells_that_changed()
+    void a_tick_repaints_only_the_cells_around_its_changes()
     {
         WindowUnderTest w;
         w.window.resize(800, 700);
@@ -125,14 +125,19 @@ private slots:
         for (int index = 0; index < CellGrid::kCount; ++index)
             before.push_back(grid.cell(index).back);
         w.window.tick();
-        QRegion expected;
-        for (int index = 0; index < CellGrid::kCount; ++index)
-            if (grid.cell(index).back != before[index])
-                expected += ekran(w)->cellRect(index);
-        // Kind 1 moving down a row: two cells turn black, two turn red.
-        QCOMPARE(expected.rectCount() > 0, true);
+        QRect around;
+        int changed = 0;
+        for (int index = 0; index < CellGrid::kCount; ++index) {
+            if (grid.cell(index).back != before[index]) {
+                around |= ekran(w)->cellRect(index);
+                ++changed;
+            }
+        }
+        // A piece moving down a row changes cells at its top and bottom edges, all in the
+        // well; what is painted is the rectangle around them and nothing else.
+        QVERIFY(changed > 0);
         QTRY_VERIFY(!recorder.painted.isEmpty());
-        QCOMPARE(recorder.painted, expected);
+        QCOMPARE(recorder.painted, QRegion(around));
     }
 
     void labels_have_their_captions_places_and_fonts_data()
