@@ -16,6 +16,7 @@
 #include "display/window_layout.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -117,6 +118,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     setWindowIcon(programIcon());
     setGeometry(twipsToPixels(kRestoredClientArea.left), twipsToPixels(kRestoredClientArea.top),
         twipsToPixels(kRestoredClientArea.width), twipsToPixels(kRestoredClientArea.height));
+    m_waitsForFrame = QGuiApplication::platformName() == QLatin1String("xcb");
     // Keys belong to the window itself: nothing inside it takes the focus.
     setFocusPolicy(Qt::StrongFocus);
 
@@ -346,8 +348,27 @@ bool MainWindow::runTick()
 
 void MainWindow::paintPendingNow() { m_framePacer->paintNow(); }
 
+bool MainWindow::mayLayOutFirst()
+{
+    if (!m_waitsForFrame)
+        return true;
+    if (!isVisible())
+        return false;
+    // A window manager that has put its frame round the window has also given it its size;
+    // one that maps the window first and maximises it a moment later would otherwise have
+    // the picture painted twice, once at the size it is about to leave.
+    if (frameGeometry() != geometry())
+        return true;
+    if (!m_visibleFor.isValid())
+        m_visibleFor.start();
+    return m_visibleFor.elapsed() >= kFrameWaitMs;
+}
+
 void MainWindow::layOut()
 {
+    if (!m_laidOut && !mayLayOutFirst())
+        return;
+    m_laidOut = true;
     const QSize outer = frameGeometry().size();
     const WindowLayout layout = LayOutWindow(pixelsToTwips(outer.width()), pixelsToTwips(outer.height()));
     const QPoint ekranPosition(twipsToPixels(layout.ekranLeft), twipsToPixels(layout.ekranTop));

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/platform.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
@@ -59,8 +60,15 @@ public slots:
     // have fallen due on each of its events (TickCatchUp).
     void tick();
     // The event of the layout timer `Ustaw_Ramkę`: centres the play area and fits the
-    // background to the window's outer size.
+    // background to the window's outer size. Until the first layout the play area and the
+    // background stay hidden; on X11 the first waits for the window manager's frame
+    // (kFrameWait at most), so that they are not painted once at a size about to change.
     void layOut();
+
+public:
+    // Whether the first layout waits for the window manager's frame; on X11 by default.
+    void setWaitsForFrame(bool waits) { m_waitsForFrame = waits; }
+    static constexpr int kFrameWaitMs = 200;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -74,6 +82,7 @@ private:
     void selectShape(CellStyle style);
     void askToQuit();
     void inform(const QString& title, const QString& text);
+    bool mayLayOutFirst();
     // A tick for the game timer: false when no further tick may follow in the same timer event.
     bool runTick();
     // After every engine call: the changed status texts and the changed cells.
@@ -101,6 +110,9 @@ private:
     // Counts the boxes opened, so that a tick can tell whether one opened inside it.
     long long m_boxesOpened { 0 };
     long long m_ticksRun { 0 };
+    bool m_laidOut { false };
+    bool m_waitsForFrame { false };
+    QElapsedTimer m_visibleFor;
 
     QTimer* m_tickTimer { nullptr };
     QTimer* m_layoutTimer { nullptr };

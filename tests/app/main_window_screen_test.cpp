@@ -5,6 +5,7 @@
 #include "display/cell_grid.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
 
@@ -129,6 +130,50 @@ private slots:
             w.window.tick();
         QCOMPARE(accessibleName(w.label("Punkty")), QStringLiteral("Punkty: 4"));
         QCOMPARE(accessibleName(w.label("Lines")), QStringLiteral("Linie: 0"));
+    }
+
+    // On X11 the first layout waits for the window manager's frame, which also brings the
+    // size the window will keep; where no frame comes it waits a short while only. The
+    // offscreen platform puts a frame round every window that does not ask to go without.
+    void first_layout_waits_a_while_for_the_window_managers_frame_data()
+    {
+        QTest::addColumn<bool>("waits");
+        QTest::addColumn<bool>("frameless");
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("frame already there") << true << false << true;
+        QTest::newRow("no frame yet") << true << true << false;
+        QTest::newRow("not on X11") << false << true << true;
+    }
+
+    void first_layout_waits_a_while_for_the_window_managers_frame()
+    {
+        QFETCH(bool, waits);
+        QFETCH(bool, frameless);
+        QFETCH(bool, atOnce);
+        WindowUnderTest w;
+        auto* ekran = w.window.findChild<PlayArea*>(QStringLiteral("Ekran"));
+        auto* background = w.window.findChild<QWidget*>(QString::fromUtf8("Tło"));
+        w.window.setWaitsForFrame(waits);
+        // The window's own flags would keep the frame: a frameless window asks for none.
+        if (frameless)
+            w.window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        w.window.resize(1024, 768);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QElapsedTimer shown;
+        shown.start();
+        w.window.layOut();
+        QCOMPARE(ekran->isVisible(), atOnce);
+        QCOMPARE(background->isVisible(), atOnce);
+        if (atOnce)
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT((w.window.layOut(), ekran->isVisible()), 5000);
+        QVERIFY(shown.elapsed() >= MainWindow::kFrameWaitMs);
+        QVERIFY(background->isVisible());
+        // Laid out once, it no longer waits: a later change of size is followed at once.
+        w.window.resize(900, 700);
+        w.window.layOut();
+        QCOMPARE(background->width(), 900);
     }
 
     void well_and_preview_have_names_in_the_play_area()
