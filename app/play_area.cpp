@@ -2,6 +2,7 @@
 #include "app/play_area.h"
 
 #include "app/cell_pixmaps.h"
+#include "app/laid_out_label.h"
 #include "app/well_frame.h"
 #include "display/cell_grid.h"
 #include "display/window_layout.h"
@@ -113,7 +114,7 @@ void PlayArea::createLabels()
     QPalette colors = palette();
     colors.setColor(QPalette::WindowText, toQColor(kLabelColor));
     for (const LabelSpec& spec : kLabels) {
-        auto* label = new QLabel(fromUtf8(spec.caption), this);
+        auto* label = new LaidOutLabel(fromUtf8(spec.caption), this);
         label->setObjectName(fromUtf8(spec.name));
         label->setGeometry(toPixels(spec.geometry));
         // A label of fixed size tells nobody of a new size hint when its text changes.
