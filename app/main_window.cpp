@@ -8,6 +8,7 @@
 #include "app/menu_key_style.h"
 #include "app/menu_table.h"
 #include "app/message_boxes.h"
+#include "app/own_pictures.h"
 #include "app/play_area.h"
 #include "app/program_icon.h"
 #include "app/screen_reader_names.h"
@@ -132,7 +133,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
 
     m_framePacer = new FramePacer(this);
 
-    m_background = new BackgroundPicture(QPixmap(QStringLiteral(":/spadorn/background.png")), client);
+    m_background = new BackgroundPicture(QPixmap::fromImage(readOwnPng(QStringLiteral(":/spadorn/background.png"))), client);
     m_background->setObjectName(QStringLiteral("Tło"));
     m_background->setFocusPolicy(Qt::NoFocus);
     m_background->hide();
@@ -159,11 +160,9 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
 
     new MaximisedKeeper(*this);
     m_focusWatch = new FocusLossWatch(*this, [this] { releaseHeldKeys(); });
+    MenuKeyStyle::install();
     createMenus();
     menuBar()->setFocusPolicy(Qt::NoFocus);
-    auto* menuStyle = new MenuKeyStyle;
-    menuStyle->setParent(menuBar());
-    menuBar()->setStyle(menuStyle);
 
     m_engine.StartUp();
     // Start-up lays out every cell: one full repaint instead of 216 small ones.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program_icon.h"
 
+#include "app/own_pictures.h"
+
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
@@ -33,7 +35,7 @@ public:
         const auto drawn = std::find_if(kSizes.begin(), kSizes.end(), [side](int s) { return s >= side; });
         const int chosen = drawn == kSizes.end() ? kSizes.back() : *drawn;
         // Through QImage: a QPixmap loaded from a file would stay in the pixmap cache.
-        const QPixmap picture = QPixmap::fromImage(QImage(QStringLiteral(":/spadorn/icons/spadorn-%1.png").arg(chosen)));
+        const QPixmap picture = QPixmap::fromImage(readOwnPng(QStringLiteral(":/spadorn/icons/spadorn-%1.png").arg(chosen)));
         if (picture.size() == size)
             return picture;
         return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);

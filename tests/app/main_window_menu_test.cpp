@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_test_support.h"
 
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QTest>
 
@@ -100,6 +102,35 @@ class MainWindowMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // First of all, while nothing else in this process has read a picture: the window and its
+    // menu bar read their pictures without asking each of Qt's image plugins about them, so no
+    // plugin and none of its libraries stay loaded.
+    void the_window_loads_no_image_plugin()
+    {
+        WindowUnderTest w;
+        w.window.resize(800, 600);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Gui"));
+        QVERIFY2(!mapped.contains("/imageformats/"), "an image plugin is loaded");
+    }
+
+    // The overflow button's arrow, read only when it is drawn, is the arrow of the style beneath.
+    void menu_bar_overflow_arrow_is_the_styles_own()
+    {
+        WindowUnderTest w;
+        auto* style = qobject_cast<QProxyStyle*>(w.window.menuBar()->style());
+        QVERIFY(style);
+        for (auto which : { QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton }) {
+            const QImage arrow = style->standardIcon(which).pixmap(QSize(16, 16)).toImage();
+            QVERIFY(!arrow.isNull());
+            QCOMPARE(arrow, style->baseStyle()->standardIcon(which).pixmap(QSize(16, 16)).toImage());
+        }
+    }
+
     void menu_tree_has_the_captions_names_shortcuts_and_marks_in_order()
     {
         WindowUnderTest w;
