@@ -12,8 +12,9 @@ LaidOutLabel::~LaidOutLabel() = default;
 
 bool LaidOutLabel::isOneLineOfPlainText() const
 {
-    return textFormat() == Qt::PlainText && !wordWrap() && frameShape() == QFrame::NoFrame && margin() == 0
-        && indent() <= 0 && pixmap().isNull() && !text().contains(QLatin1Char('\n'));
+    return textFormat() == Qt::PlainText && layoutDirection() == Qt::LeftToRight && !wordWrap()
+        && frameShape() == QFrame::NoFrame && margin() == 0 && indent() <= 0 && pixmap().isNull()
+        && !text().contains(QLatin1Char('\n'));
 }
 
 // One line placed within the contents as QPainter::drawText places it for the label's
@@ -21,12 +22,11 @@ bool LaidOutLabel::isOneLineOfPlainText() const
 // right by the line's advance.
 void LaidOutLabel::layOutText()
 {
-    m_laidOutText = text();
     m_laidOutFont = font();
     m_laidOutRect = contentsRect();
     m_laidOutAlignment = alignment();
 
-    m_layout = std::make_unique<QTextLayout>(m_laidOutText, m_laidOutFont, this);
+    m_layout = std::make_unique<QTextLayout>(text(), m_laidOutFont, this);
     QTextOption option;
     option.setWrapMode(QTextOption::ManualWrap);
     option.setTextDirection(Qt::LeftToRight);
@@ -54,13 +54,13 @@ void LaidOutLabel::layOutText()
 
 void LaidOutLabel::paintEvent(QPaintEvent* event)
 {
-    if (!isOneLineOfPlainText() || layoutDirection() != Qt::LeftToRight) {
+    if (!isOneLineOfPlainText()) {
         QLabel::paintEvent(event);
         return;
     }
     if (text().isEmpty())
         return;
-    if (!m_layout || m_laidOutText != text() || m_laidOutFont != font() || m_laidOutRect != contentsRect()
+    if (!m_layout || m_layout->text() != text() || m_laidOutFont != font() || m_laidOutRect != contentsRect()
         || m_laidOutAlignment != alignment())
         layOutText();
 

@@ -28,8 +28,8 @@ private:
     bool isOneLineOfPlainText() const;
     void layOutText();
 
+    // The text it was made for is the layout's own.
     std::unique_ptr<QTextLayout> m_layout;
-    QString m_laidOutText;
     QFont m_laidOutFont;
     QRect m_laidOutRect;
     Qt::Alignment m_laidOutAlignment;

@@ -43,6 +43,9 @@ public:
 
     const Engine& engine() const { return m_engine; }
     Engine& engine() { return m_engine; }
+    // Whether the first layout waits for the window manager's frame; on X11 by default.
+    void setWaitsForFrame(bool waits) { m_waitsForFrame = waits; }
+    static constexpr int kFrameWaitMs = 200;
     const CellGrid& grid() const { return m_grid; }
     // The whole ticks of the rules run so far.
     long long ticksRun() const { return m_ticksRun; }
@@ -62,13 +65,8 @@ public slots:
     // The event of the layout timer `Ustaw_Ramkę`: centres the play area and fits the
     // background to the window's outer size. Until the first layout the play area and the
     // background stay hidden; on X11 the first waits for the window manager's frame
-    // (kFrameWait at most), so that they are not painted once at a size about to change.
+    // (kFrameWaitMs at most), so that they are not painted once at a size about to change.
     void layOut();
-
-public:
-    // Whether the first layout waits for the window manager's frame; on X11 by default.
-    void setWaitsForFrame(bool waits) { m_waitsForFrame = waits; }
-    static constexpr int kFrameWaitMs = 200;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QIconEngine>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPointer>
 #include <QStyleFactory>
 

@@ -33,10 +33,10 @@ rounds=${ROUNDS:-5}
 idle_seconds=${IDLE_SECONDS:-5}
 drop_seconds=${DROP_SECONDS:-6}
 autorepeat=${AUTOREPEAT:-0}
-game_caption='Vorlen`s Spadorn'
 bare_caption=bare_qt_window
 x11_name=measure
 source "$here/../tests/e2e/x11_session.sh"
+game_caption=$x11_game_caption
 
 for binary in "$game" "$probe" "$bare" "$watch"; do
     [[ -x $binary ]] || x11_fail "no $binary: build the release preset first (cmake --build --preset release)"
@@ -166,19 +166,17 @@ median_of() { read -r m _ <<<"$(stats $1)"; echo "$m"; }
 
 echo
 echo "$rounds paired rounds; median [lowest-highest]; ratios are medians of the per-round ratios"
+# figure_row CAPTION KEY: the game's, the bare window's and their ratios' figures recorded under KEY.
+figure_row() {
+    row "$1" "$(cell "${values[g_$2]}")" "$(cell "${values[b_$2]}")" "$(ratio_cell "${values[g_$2]}" "${values[b_$2]}")"
+}
 row "figure" "game" "bare window" "game/bare"
-row "settled picture after launch (ms)" "$(cell "${values[g_settled]}")" "$(cell "${values[b_settled]}")" \
-    "$(ratio_cell "${values[g_settled]}" "${values[b_settled]}")"
-row "idle ${idle_seconds} s: CPU of one core (%)" "$(cell "${values[g_idle]}")" "$(cell "${values[b_idle]}")" \
-    "$(ratio_cell "${values[g_idle]}" "${values[b_idle]}")"
-row "idle: VmRSS (MB)" "$(cell "${values[g_rss]}")" "$(cell "${values[b_rss]}")" \
-    "$(ratio_cell "${values[g_rss]}" "${values[b_rss]}")"
-row "fast drop: ticks per second" "$(cell "${values[g_rate]}")" "$(cell "${values[b_rate]}")" \
-    "$(ratio_cell "${values[g_rate]}" "${values[b_rate]}")"
-row "fast drop: CPU per tick (us)" "$(cell "${values[g_cpu]}")" "$(cell "${values[b_cpu]}")" \
-    "$(ratio_cell "${values[g_cpu]}" "${values[b_cpu]}")"
-row "fast drop: X server CPU per tick (us)" "$(cell "${values[g_x]}")" "$(cell "${values[b_x]}")" \
-    "$(ratio_cell "${values[g_x]}" "${values[b_x]}")"
+figure_row "settled picture after launch (ms)" settled
+figure_row "idle ${idle_seconds} s: CPU of one core (%)" idle
+figure_row "idle: VmRSS (MB)" rss
+figure_row "fast drop: ticks per second" rate
+figure_row "fast drop: CPU per tick (us)" cpu
+figure_row "fast drop: X server CPU per tick (us)" x
 echo
 printf 'RATIOS fastdrop_rows_per_s=%.3f cpu_per_tick=%.2f xserver_per_tick_us=%.1f idle_cpu=%.2f rss=%.2f settled=%.2f\n' \
     "$(awk -v r="$(median_of "${values[g_rate]}")" 'BEGIN { print r / 1000 }')" \

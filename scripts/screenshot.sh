@@ -11,9 +11,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 game=${1:-build/release/app/spadorn}
 output=${2:-assets/screenshot.png}
-caption='Vorlen`s Spadorn'
 x11_name=screenshot
 source tests/e2e/x11_session.sh
+caption=$x11_game_caption
 
 [[ -x $game ]] || x11_fail "no game binary at $game (bash scripts/run.sh builds it)"
 

@@ -10,9 +10,9 @@ set -euo pipefail
 game=${1:?usage: accessibility.sh GAME_BINARY LAYOUT_HEADER}
 layout_header=${2:?usage: accessibility.sh GAME_BINARY LAYOUT_HEADER}
 here=$(dirname "${BASH_SOURCE[0]}")
-caption='Vorlen`s Spadorn'
 x11_name=accessibility
 source "$here/x11_session.sh"
+caption=$x11_game_caption
 source "$here/well_watch.sh"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"

@@ -13,9 +13,9 @@ layout_header=${2:?usage: box_texts.sh GAME_BINARY LAYOUT_HEADER [SCREEN [SCALE]
 screen=${3:-1024x768}
 scale=${4:-1}
 here=$(dirname "${BASH_SOURCE[0]}")
-caption='Vorlen`s Spadorn'
 x11_name="box_texts $screen x$scale"
 source "$here/x11_session.sh"
+caption=$x11_game_caption
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 text_tool() { /usr/bin/python3 "$here/screen_text.py" "$@"; }

@@ -9,9 +9,9 @@ set -euo pipefail
 
 game=${1:?usage: e2e_real_window.sh GAME_BINARY PALETTE_HEADER}
 palette_header=${2:?usage: e2e_real_window.sh GAME_BINARY PALETTE_HEADER}
-caption='Vorlen`s Spadorn'
 x11_name=e2e
 source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+caption=$x11_game_caption
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 

@@ -11,9 +11,9 @@ set -euo pipefail
 
 game=${1:?usage: keymash.sh GAME_BINARY [SECONDS]}
 duration=${2:-60}
-caption='Vorlen`s Spadorn'
 x11_name=keymash
 source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+caption=$x11_game_caption
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 seed=${KEYMASH_SEED:-$$}

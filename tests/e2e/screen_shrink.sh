@@ -9,9 +9,9 @@ set -euo pipefail
 
 game=${1:?usage: screen_shrink.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
-caption='Vorlen`s Spadorn'
 x11_name=screen_shrink
 source "$here/x11_session.sh"
+caption=$x11_game_caption
 source "$here/well_watch.sh"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"

@@ -10,10 +10,10 @@ set -euo pipefail
 
 game=${1:?usage: smoke_window.sh GAME_BINARY DESKTOP_FILE}
 desktop_file=${2:?usage: smoke_window.sh GAME_BINARY DESKTOP_FILE}
-caption='Vorlen`s Spadorn'
 icon_sizes='16 24 32 48 64 128 256'
 x11_name=smoke
 source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+caption=$x11_game_caption
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")

@@ -6,6 +6,9 @@
 # A window manager is needed for a maximised window to really fill the screen, and for
 # windowactivate to give keyboard focus so that menu shortcuts fire.
 
+# The game window's exact title.
+x11_game_caption='Vorlen`s Spadorn'
+
 x11_pids=()
 x11_workdir=$(mktemp -d "${TMPDIR:-/tmp}/spadorn-x11.XXXXXX")
 x11_keep_workdir=0
