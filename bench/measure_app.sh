@@ -26,9 +26,9 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=${1:-$here/../build/release}
 game=$build_dir/app/spadorn
-probe=$build_dir/app/tools/spadorn_probe
-bare=$build_dir/app/tools/bare_qt_window
-watch=$build_dir/app/tools/damage_watch
+probe=$build_dir/bench/tools/spadorn_probe
+bare=$build_dir/bench/tools/bare_qt_window
+watch=$build_dir/bench/tools/damage_watch
 rounds=${ROUNDS:-5}
 idle_seconds=${IDLE_SECONDS:-5}
 drop_seconds=${DROP_SECONDS:-6}

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/main_window.h"
-#include "app/message_boxes.h"
+#include "app/window/main_window.h"
+#include "app/window/message_boxes.h"
 #include "display/board_types.h"
 
 #include <QAction>

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/quirks/focus_loss_watch.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+namespace spadorn {
+
+namespace {
+
+// The X server reports the keyboard focus leaving the window itself: not a move to one of its
+// own child windows, and not the pointer-only focus that some window managers report.
+bool isFocusLeaving(const xcb_generic_event_t& event, WId window)
+{
+    if ((event.response_type & ~0x80) != XCB_FOCUS_OUT)
+        return false;
+    const auto& focusOut = reinterpret_cast<const xcb_focus_out_event_t&>(event);
+    return focusOut.event == window && focusOut.detail != XCB_NOTIFY_DETAIL_INFERIOR
+        && focusOut.detail != XCB_NOTIFY_DETAIL_POINTER;
+}
+
+} // namespace
+
+FocusLossWatch::FocusLossWatch(QWidget& window, std::function<void()> lost)
+    : QObject(&window)
+    , m_window(window)
+    , m_lost(std::move(lost))
+{
+    window.installEventFilter(this);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installNativeEventFilter(this);
+}
+
+FocusLossWatch::~FocusLossWatch()
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeNativeEventFilter(this);
+}
+
+void FocusLossWatch::watchMenu(QMenu& menu) { connect(&menu, &QMenu::aboutToShow, this, [this] { m_lost(); }); }
+
+bool FocusLossWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    // Only a window that has been shown has a native handle to compare with.
+    if (eventType == "xcb_generic_event_t" && m_window.internalWinId() != 0
+        && isFocusLeaving(*static_cast<const xcb_generic_event_t*>(message), m_window.internalWinId()))
+        m_lost();
+    return false;
+}
+
+bool FocusLossWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusOut:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        m_lost();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace spadorn

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/screen/play_area.h"
+
+#include "app/screen/cell_pixmaps.h"
+#include "app/screen/laid_out_label.h"
+#include "app/screen/well_frame.h"
+#include "display/cell_grid.h"
+#include "display/window_layout.h"
+
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace spadorn {
+
+namespace {
+
+constexpr int kPointsPerInch = 72;
+constexpr int kLogicalDpi = 96;
+const QColor kBorderLineColor(192, 192, 192);
+
+QColor toQColor(Rgb color) { return { color.red, color.green, color.blue }; }
+
+QRect toPixels(const TwipRect& rect)
+{
+    return { twipsToPixels(rect.left), twipsToPixels(rect.top), twipsToPixels(rect.width), twipsToPixels(rect.height) };
+}
+
+// Centred vertically: the stand-in fonts have taller line spacing than the labels
+// were made for, and aligned to the top their digits and descenders would be cut off.
+Qt::Alignment toAlignment(TextAlign align)
+{
+    switch (align) {
+    case TextAlign::Left:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case TextAlign::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TextAlign::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+} // namespace
+
+PlayArea::PlayArea(const CellGrid& grid, QWidget* parent)
+    : QFrame(parent)
+    , m_grid(grid)
+    , m_cellPixmaps(std::make_unique<CellPixmaps>())
+{
+    setObjectName(QStringLiteral("Ekran"));
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(twipsToPixels(kEkranWidth), twipsToPixels(kEkranHeight));
+    // Every paint fills its whole rectangle, so Qt need not paint the background
+    // picture beneath first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, Qt::black);
+    colors.setColor(QPalette::WindowText, kBorderLineColor);
+    setPalette(colors);
+
+    new WellFrame(this);
+    createLabels();
+}
+
+PlayArea::~PlayArea() = default;
+
+QRect PlayArea::cellRect(int index) const
+{
+    const Cell& cell = m_grid.cell(index);
+    return toPixels({ cell.left, cell.top, cell.width, cell.height });
+}
+
+void PlayArea::updateCells(const std::vector<int>& indexes)
+{
+    // One rectangle for the well and one for the preview: a falling piece changes a few
+    // cells close together, and a rectangle is far cheaper for Qt to merge into what is
+    // already waiting for the next frame than a region of separate cells.
+    QRect board;
+    QRect preview;
+    for (int index : indexes)
+        (index < CellGrid::kBoardCount ? board : preview) |= cellRect(index);
+    if (!board.isEmpty())
+        update(board);
+    if (!preview.isEmpty())
+        update(preview);
+}
+
+QLabel* PlayArea::label(std::string_view name) const
+{
+    return findChild<QLabel*>(fromUtf8(name), Qt::FindDirectChildrenOnly);
+}
+
+QFont PlayArea::labelFont(const LabelSpec& spec)
+{
+    QFont font;
+    // Where the original bitmap font is missing, a narrow face keeps "Punkty:" and
+    // "Prędkość:" inside their labels at the full size; DejaVu is the last resort.
+    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans Narrow"),
+        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(spec.points * kLogicalDpi / kPointsPerInch);
+    font.setBold(true);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+void PlayArea::createLabels()
+{
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, toQColor(kLabelColor));
+    for (const LabelSpec& spec : kLabels) {
+        auto* label = new LaidOutLabel(fromUtf8(spec.caption), this);
+        label->setObjectName(fromUtf8(spec.name));
+        label->setGeometry(toPixels(spec.geometry));
+        // A label of fixed size tells nobody of a new size hint when its text changes.
+        label->setFixedSize(label->size());
+        label->setAlignment(toAlignment(spec.align));
+        label->setFont(labelFont(spec));
+        label->setPalette(colors);
+        label->setAutoFillBackground(false);
+        label->setFocusPolicy(Qt::NoFocus);
+        label->setTextFormat(Qt::PlainText);
+    }
+    label("Pauza")->hide();
+}
+
+void PlayArea::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRegion& dirty = event->region();
+    for (const QRect& rect : dirty)
+        painter.fillRect(rect, Qt::black);
+    const qreal ratio = devicePixelRatioF();
+    for (int index = 0; index < CellGrid::kCount; ++index) {
+        const QRect rect = cellRect(index);
+        if (dirty.intersects(rect))
+            painter.drawPixmap(rect.topLeft(), m_cellPixmaps->pixmap(m_grid.cell(index), rect.size(), ratio));
+    }
+    // The border line lies outside the contents: most paints are of cells well inside.
+    if (!contentsRect().contains(dirty.boundingRect()))
+        drawFrame(&painter);
+}
+
+} // namespace spadorn

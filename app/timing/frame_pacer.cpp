@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/timing/frame_pacer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+namespace spadorn {
+
+namespace {
+
+constexpr double kFallbackRefreshRate = 60.0;
+
+std::chrono::nanoseconds steadyNow() { return std::chrono::steady_clock::now().time_since_epoch(); }
+
+} // namespace
+
+FramePacer::FramePacer(QWidget* window)
+    : QObject(window)
+    , m_window(window)
+    , m_clock(steadyNow)
+{
+    m_frameEnd.setSingleShot(true);
+    m_frameEnd.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameEnd, &QTimer::timeout, this, &FramePacer::paintNow);
+    // Qt collects the dirty regions of all the window's widgets and asks the window to paint
+    // them with one request; while a request is held back no further one is sent.
+    window->installEventFilter(this);
+}
+
+std::chrono::nanoseconds FramePacer::frameInterval() const
+{
+    const QScreen* screen = m_window->screen();
+    const double rate = screen && screen->refreshRate() >= 1.0 ? screen->refreshRate() : kFallbackRefreshRate;
+    return std::chrono::nanoseconds(static_cast<long long>(1e9 / rate));
+}
+
+void FramePacer::paintNow()
+{
+    m_frameEnd.stop();
+    m_holdingBack = false;
+    m_lastPaint = m_clock();
+    m_delivering = true;
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(m_window, &request);
+    m_delivering = false;
+}
+
+bool FramePacer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_window || event->type() != QEvent::UpdateRequest || m_delivering)
+        return false;
+    const std::chrono::nanoseconds now = m_clock();
+    const std::chrono::nanoseconds frame = frameInterval();
+    if (!m_lastPaint || now - *m_lastPaint >= frame) {
+        m_frameEnd.stop();
+        m_holdingBack = false;
+        m_lastPaint = now;
+        return false;
+    }
+    m_holdingBack = true;
+    if (!m_frameEnd.isActive()) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*m_lastPaint + frame - now);
+        m_frameEnd.start(static_cast<int>(wait.count()));
+    }
+    return true;
+}
+
+} // namespace spadorn

@@ -1,0 +1,438 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window/main_window.h"
+
+#include "app/screen/background_picture.h"
+#include "app/quirks/focus_loss_watch.h"
+#include "app/timing/frame_pacer.h"
+#include "app/quirks/maximised_keeper.h"
+#include "app/quirks/menu_key_style.h"
+#include "app/window/menu_table.h"
+#include "app/window/message_boxes.h"
+#include "app/quirks/own_pictures.h"
+#include "app/screen/play_area.h"
+#include "app/quirks/program_icon.h"
+#include "app/screen/screen_reader_names.h"
+#include "app/timing/tick_catch_up.h"
+#include "app/version.h"
+#include "display/window_layout.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <array>
+
+namespace spadorn {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Vorlen`s Spadorn");
+// The title of every box that sets none of its own.
+const QString kProgramTitle = QStringLiteral("SPADORN");
+const QString kQuitQuestion = QStringLiteral("Czy na pewno chcesz wyjść?");
+const QString kGameOverText = QStringLiteral("Gra skończona!");
+const QString kAboutTitle = QStringLiteral("Informacje o programie.");
+const QString kHelpTitle = QStringLiteral("W przypadku problemów...");
+
+// Each box text is a list of paragraphs separated by an empty line.
+constexpr std::array<const char*, 3> kAboutLines {
+    "Vorlen`s Spadorn",
+    "Wersja " SPADORN_VERSION,
+    "Licencja: GNU GPL w wersji 3 lub późniejszej (GPL-3.0-or-later)",
+};
+constexpr std::array<const char*, 2> kHelpParagraphs {
+    "Czasami pod Windows 98 (ewentualnie Windows 95 z zainstalowanym Internet Explorer`em 4.0) zdają się "
+    "występować pewne problemy, tzn. mimo rozdzielczości 800x600 na ekranie nie mieści się cały ''obszar gry'' "
+    "Należy wtedy grę uruchomić w rozdzielczości wyższej niż 800x600",
+    "Jeżeli uważasz że komputer ze zbyt dużym opóźnieniem reaguje na naciskane klawisze zmniejsz "
+    "''Opóźnianie powtarzania'' w ustawieniach klawiatury w Panelu Sterowania.",
+};
+
+constexpr int kStartTickInterval = 500;
+// The client area in twips for the moments the window is not maximised.
+constexpr TwipRect kRestoredClientArea { 135, 1095, 11970, 8340 };
+constexpr int kLayoutInterval = 1;
+
+template <std::size_t N>
+QString paragraphs(const std::array<const char*, N>& lines)
+{
+    QStringList list;
+    for (const char* line : lines)
+        list << QString::fromUtf8(line);
+    return list.join(QStringLiteral("\n\n"));
+}
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+Key toKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return Key::Left;
+    case Qt::Key_Up:
+        return Key::Up;
+    case Qt::Key_Right:
+        return Key::Right;
+    case Qt::Key_Down:
+        return Key::Down;
+    default:
+        return Key::Other;
+    }
+}
+
+QTimer* createTimer(const QString& name, int interval, QObject* parent)
+{
+    auto* timer = new QTimer(parent);
+    timer->setObjectName(name);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(interval);
+    return timer;
+}
+
+std::mt19937_64 seededGenerator()
+{
+    std::random_device device;
+    std::seed_seq seed { device(), device(), device(), device() };
+    return std::mt19937_64(seed);
+}
+
+} // namespace
+
+MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent)
+    : QMainWindow(parent)
+    , m_generator(seededGenerator())
+    , m_random(std::move(random))
+    , m_boxes(boxes)
+{
+    if (!m_boxes) {
+        m_ownBoxes = std::make_unique<MessageBoxes>(this);
+        m_boxes = m_ownBoxes.get();
+    }
+
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint);
+    setWindowIcon(programIcon());
+    setGeometry(twipsToPixels(kRestoredClientArea.left), twipsToPixels(kRestoredClientArea.top),
+        twipsToPixels(kRestoredClientArea.width), twipsToPixels(kRestoredClientArea.height));
+    m_waitsForFrame = QGuiApplication::platformName() == QLatin1String("xcb");
+    // Keys belong to the window itself: nothing inside it takes the focus.
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto* client = new QWidget(this);
+    client->setFocusPolicy(Qt::NoFocus);
+    client->setAutoFillBackground(true);
+    QPalette black = client->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    client->setPalette(black);
+    setCentralWidget(client);
+
+    m_framePacer = new FramePacer(this);
+
+    m_background = new BackgroundPicture(QPixmap::fromImage(readOwnPng(QStringLiteral(":/spadorn/background.png"))), client);
+    m_background->setObjectName(QStringLiteral("Tło"));
+    m_background->setFocusPolicy(Qt::NoFocus);
+    m_background->hide();
+
+    m_ekran = new PlayArea(m_grid, client);
+    m_ekran->hide();
+    m_ekran->raise();
+    m_pauseLabel = m_ekran->label("Pauza");
+    m_statusLabels = { {
+        { &StatusTexts::score, m_ekran->label("Punkty"), m_ekran->label("Label1"), {} },
+        { &StatusTexts::rows, m_ekran->label("Lines"), m_ekran->label("Lines_Text"), {} },
+        { &StatusTexts::speed, m_ekran->label("GameSpeed"), m_ekran->label("Speed_Text"), {} },
+    } };
+    for (StatusLabel& status : m_statusLabels) {
+        status.shown = status.value->text().toStdString();
+        nameValue(*status.value, *status.caption);
+    }
+    nameParts(*m_ekran);
+
+    m_tickTimer = createTimer(QStringLiteral("Czas"), kStartTickInterval, this);
+    m_layoutTimer = createTimer(QStringLiteral("Ustaw_Ramkę"), kLayoutInterval, this);
+    m_tickCatchUp = new TickCatchUp(m_tickTimer, [this] { return runTick(); }, this);
+    connect(m_layoutTimer, &QTimer::timeout, this, &MainWindow::layOut);
+
+    new MaximisedKeeper(*this);
+    m_focusWatch = new FocusLossWatch(*this, [this] { releaseHeldKeys(); });
+    MenuKeyStyle::install();
+    createMenus();
+    menuBar()->setFocusPolicy(Qt::NoFocus);
+
+    m_engine.StartUp();
+    // Start-up lays out every cell: one full repaint instead of 216 small ones.
+    m_grid.clearChanged();
+    m_ekran->update();
+    showChanges();
+
+    m_tickTimer->start();
+    m_tickCatchUp->restart();
+    m_layoutTimer->start();
+}
+
+MainWindow::~MainWindow()
+{
+    // QWidget's destructor hides the window after the engine is gone: nothing may answer that.
+    delete m_focusWatch;
+}
+
+void MainWindow::createMenus()
+{
+    std::array<QMenu*, kMenuDepth + 1> open {};
+    for (const MenuEntry& entry : kMenu) {
+        const QString name = fromUtf8(entry.name);
+        const QString caption = fromUtf8(entry.caption);
+        if (entry.command == MenuCommand::Submenu) {
+            // Alt and the first letter of a title drops its menu down; the titles begin
+            // with five different letters.
+            QMenu* menu = entry.level == 1 ? menuBar()->addMenu(QLatin1Char('&') + caption)
+                                           : open[entry.level - 1]->addMenu(caption);
+            menu->setObjectName(name);
+            m_focusWatch->watchMenu(*menu);
+            open[entry.level] = menu;
+            continue;
+        }
+        QMenu* parentMenu = open[entry.level - 1];
+        if (entry.command == MenuCommand::Separator) {
+            parentMenu->addSeparator()->setObjectName(name);
+            continue;
+        }
+        QAction* action = parentMenu->addAction(caption);
+        action->setObjectName(name);
+        if (!entry.shortcut.empty())
+            action->setShortcut(QKeySequence(fromUtf8(entry.shortcut), QKeySequence::PortableText));
+        if (entry.check != CheckMark::None) {
+            action->setCheckable(true);
+            action->setChecked(entry.check == CheckMark::Checked);
+        }
+        connect(action, &QAction::triggered, this, [this, &entry] { runCommand(entry); });
+
+        if (entry.command == MenuCommand::Pause)
+            m_pauseAction = action;
+        else if (entry.command == MenuCommand::PieceSet && entry.argument == static_cast<int>(PieceSet::Normal))
+            m_normalAction = action;
+        else if (entry.command == MenuCommand::PieceSet && entry.argument == static_cast<int>(PieceSet::Advanced))
+            m_advancedAction = action;
+    }
+}
+
+void MainWindow::runCommand(const MenuEntry& entry)
+{
+    switch (entry.command) {
+    case MenuCommand::Submenu:
+    case MenuCommand::Separator:
+        break;
+    case MenuCommand::NewGame:
+        m_engine.StartNewGame();
+        showChanges();
+        break;
+    case MenuCommand::Pause:
+        togglePause();
+        break;
+    case MenuCommand::Quit:
+        askToQuit();
+        break;
+    case MenuCommand::Shape:
+        selectShape(static_cast<CellStyle>(entry.argument));
+        break;
+    case MenuCommand::PieceSet:
+        selectPieceSet(static_cast<PieceSet>(entry.argument));
+        break;
+    case MenuCommand::Speed:
+        m_engine.SelectSpeed(entry.argument);
+        showChanges();
+        break;
+    case MenuCommand::Debris:
+        m_engine.SelectDebrisRows(entry.argument);
+        showChanges();
+        break;
+    case MenuCommand::About:
+        inform(kAboutTitle, paragraphs(kAboutLines));
+        break;
+    case MenuCommand::Help:
+        inform(kHelpTitle, paragraphs(kHelpParagraphs));
+        break;
+    }
+}
+
+void MainWindow::togglePause()
+{
+    // The action is checkable: Qt has already moved the check mark.
+    m_pauseLabel->setVisible(m_pauseAction->isChecked());
+}
+
+void MainWindow::selectPieceSet(PieceSet set)
+{
+    m_engine.SelectPieceSet(set);
+    // Choosing the checked item again keeps its mark.
+    m_normalAction->setChecked(set == PieceSet::Normal);
+    m_advancedAction->setChecked(set == PieceSet::Advanced);
+    showChanges();
+}
+
+void MainWindow::selectShape(CellStyle style)
+{
+    m_grid.setAllStyles(style);
+    m_grid.clearChanged();
+    m_ekran->update();
+}
+
+void MainWindow::askToQuit()
+{
+    bool yes = false;
+    openBox([this, &yes] { yes = m_boxes->askYesNo(kProgramTitle, kQuitQuestion); });
+    if (yes)
+        QCoreApplication::exit(0);
+}
+
+void MainWindow::inform(const QString& title, const QString& text)
+{
+    openBox([this, &title, &text] { m_boxes->inform(title, text); });
+}
+
+void MainWindow::openBox(const std::function<void()>& show)
+{
+    if (m_boxOpen)
+        return;
+    // The window gets no keys while the box is open, and the box covers the play area.
+    releaseHeldKeys();
+    flushScreen();
+    m_boxOpen = true;
+    ++m_boxesOpened;
+    show();
+    m_boxOpen = false;
+}
+
+double MainWindow::random()
+{
+    if (m_random)
+        return m_random();
+    return m_uniform(m_generator);
+}
+
+void MainWindow::showGameOver() { inform(kProgramTitle, kGameOverText); }
+
+void MainWindow::setTickInterval(int milliseconds)
+{
+    if (m_tickTimer->interval() == milliseconds)
+        return;
+    m_tickTimer->setInterval(milliseconds);
+    m_tickCatchUp->restart();
+    // Two 1 ms timers in step wake the program once a millisecond, not twice.
+    if (milliseconds == m_layoutTimer->interval())
+        m_layoutTimer->start();
+}
+
+bool MainWindow::isPaused() const { return m_pauseAction->isChecked(); }
+
+void MainWindow::tick() { runTick(); }
+
+bool MainWindow::runTick()
+{
+    // A message box runs its own event loop, which keeps delivering timer events.
+    if (m_boxOpen || m_engine.isGameOverBoxOpen())
+        return false;
+    const long long boxes = m_boxesOpened;
+    const int interval = m_tickTimer->interval();
+    m_engine.Tick();
+    ++m_ticksRun;
+    showChanges();
+    return m_boxesOpened == boxes && m_tickTimer->interval() == interval;
+}
+
+void MainWindow::paintPendingNow() { m_framePacer->paintNow(); }
+
+bool MainWindow::mayLayOutFirst()
+{
+    if (!m_waitsForFrame)
+        return true;
+    if (!isVisible())
+        return false;
+    // A window manager that has put its frame round the window has also given it its size;
+    // one that maps the window first and maximises it a moment later would otherwise have
+    // the picture painted twice, once at the size it is about to leave.
+    if (frameGeometry() != geometry())
+        return true;
+    if (!m_visibleFor.isValid())
+        m_visibleFor.start();
+    return m_visibleFor.elapsed() >= kFrameWaitMs;
+}
+
+void MainWindow::layOut()
+{
+    if (!m_laidOut && !mayLayOutFirst())
+        return;
+    m_laidOut = true;
+    const QSize outer = frameGeometry().size();
+    const WindowLayout layout = LayOutWindow(pixelsToTwips(outer.width()), pixelsToTwips(outer.height()));
+    const QPoint ekranPosition(twipsToPixels(layout.ekranLeft), twipsToPixels(layout.ekranTop));
+    if (m_ekran->pos() != ekranPosition)
+        m_ekran->move(ekranPosition);
+    const QSize backgroundSize(twipsToPixels(layout.backgroundWidth), twipsToPixels(layout.backgroundHeight));
+    if (m_background->size() != backgroundSize)
+        m_background->resize(backgroundSize);
+    m_background->setVisible(true);
+    m_ekran->setVisible(true);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Down)
+        m_downHeld = true;
+    // Auto-repeat arrives as more key-downs, as the player expects from a held key.
+    m_engine.KeyDown(toKey(event->key()));
+    showChanges();
+    event->accept();
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    // X11 reports each repeat as a release and a press; only the final release is a key up.
+    if (!event->isAutoRepeat()) {
+        if (event->key() == Qt::Key_Down)
+            m_downHeld = false;
+        m_engine.KeyUp(toKey(event->key()));
+        showChanges();
+    }
+    event->accept();
+}
+
+void MainWindow::releaseHeldKeys()
+{
+    if (!m_downHeld)
+        return;
+    m_downHeld = false;
+    m_engine.KeyUp(Key::Down);
+    showChanges();
+}
+
+void MainWindow::flushScreen()
+{
+    showChanges();
+    // A box runs its own event loop and would cover the play area before the pending
+    // paint reached the screen; a paint held back for the display frame goes out now too.
+    paintPendingNow();
+}
+
+void MainWindow::showChanges()
+{
+    const StatusTexts& texts = m_engine.Texts();
+    for (StatusLabel& status : m_statusLabels) {
+        const std::string& text = texts.*status.text;
+        if (status.shown == text)
+            continue;
+        status.shown = text;
+        status.value->setText(QString::fromStdString(text));
+        nameValue(*status.value, *status.caption);
+    }
+
+    m_ekran->updateCells(m_grid.changed());
+    m_grid.clearChanged();
+}
+
+} // namespace spadorn

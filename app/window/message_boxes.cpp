@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window/message_boxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace spadorn {
+
+namespace {
+
+// Longer paragraphs wrap at about this many characters a line, a width that reads well.
+constexpr int kReadableCharacters = 60;
+// Room beside the title for the buttons and margins of a title bar, in average characters of
+// the box's font: the window manager draws the title in a font of its own.
+constexpr int kTitleBarCharacters = 16;
+// What a window manager's border and title bar add around a box, at most.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 48;
+
+// A message box sized to its whole text and title: QMessageBox alone lets a window manager
+// cut a short box's title, and a box must never be wider or taller than the screen.
+class FittedBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        fit();
+        place();
+    }
+
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        // QMessageBox sizes itself again on these; the fitted size must win.
+        switch (event->type()) {
+        case QEvent::LayoutRequest:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            if (isVisible())
+                fit();
+            break;
+        case QEvent::Move:
+            // Now and then the box is mapped at the screen's corner with its title bar above
+            // the screen, although it asked for its place; it is put back once.
+            if (isVisible() && !m_placedAgain && !available().contains(frameGeometry())) {
+                m_placedAgain = true;
+                place();
+            }
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+private:
+    QRect available() const { return screen()->availableGeometry(); }
+
+    bool m_placedAgain { false };
+
+    void fit()
+    {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !layout())
+            return;
+        const QFontMetrics metrics = label->fontMetrics();
+        int natural = 0;
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            natural = std::max(natural, metrics.horizontalAdvance(line));
+        int textWidth = std::min(natural, metrics.averageCharWidth() * kReadableCharacters);
+
+        label->setWordWrap(true);
+        label->setMinimumWidth(textWidth);
+        const int around = layout()->totalMinimumSize().width() - textWidth;
+
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        const QFontMetrics titleMetrics(titleFont);
+        const int titleWidth = titleMetrics.horizontalAdvance(windowTitle())
+            + titleMetrics.averageCharWidth() * kTitleBarCharacters;
+
+        const int widest = available().width() - kFrameWidth;
+        const int width = std::min(std::max(textWidth + around, titleWidth), widest);
+        if (textWidth + around > width) {
+            textWidth = width - around;
+            label->setMinimumWidth(textWidth);
+        }
+        const int height = std::min(layout()->totalHeightForWidth(width), available().height() - kFrameHeight);
+        setFixedSize(width, height);
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
+    // Centred over the window that opened it, and inside the screen with its frame.
+    void place()
+    {
+        const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+        const QRect area = available();
+        QPoint centre = over && over->isVisible() ? over->frameGeometry().center() : area.center();
+        QRect box(QPoint(0, 0), size() + QSize(kFrameWidth, kFrameHeight));
+        box.moveCenter(centre);
+        box.moveLeft(std::clamp(box.left(), area.left(), std::max(area.left(), area.right() + 1 - box.width())));
+        box.moveTop(std::clamp(box.top(), area.top(), std::max(area.top(), area.bottom() + 1 - box.height())));
+        move(box.topLeft());
+    }
+};
+
+int exec(QMessageBox& box)
+{
+    // The boxes show no icon, and their buttons none either.
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
+    return box.exec();
+}
+
+} // namespace
+
+MessageBoxes::MessageBoxes(QWidget* parent)
+    : m_parent(parent)
+{
+}
+
+bool MessageBoxes::askYesNo(const QString& title, const QString& text)
+{
+    FittedBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return exec(box) == QMessageBox::Yes;
+}
+
+void MessageBoxes::inform(const QString& title, const QString& text)
+{
+    FittedBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, m_parent);
+    exec(box);
+}
+
+} // namespace spadorn

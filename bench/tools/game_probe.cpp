@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game's own window set up for bench/measure_app.sh: a game that never ends (whenever a piece
+// has landed and the stack reaches the upper half of the well, the well is emptied before the next
+// piece comes, as if its rows had vanished; should a game end all the same, it is answered without
+// a box and a new one starts at once, Down still held), and every 250 ms a line on stderr in the
+// bare window's format:
+//   probe: ticks=T events=E cpu_us=C ms=M
+// running totals of the whole ticks of the rules that ran (T), of the game timer's events (E),
+// of the process's CPU time in µs, all threads (C), the milliseconds since start (M) and those
+// between two timer events that both found a game running (R), which leave out the moments in
+// which one game ends and the next begins; where
+// the game timer catches up late ticks, also "let_go=L", the ticks that fell due beyond its cap;
+// and "games=G", the games that ended (0 while the emptying keeps the one game going).
+// The game binary itself reads no environment and prints nothing; this probe is for measuring only.
+
+#include "app/window/main_window.h"
+#include "app/window/message_boxes.h"
+#include "app/quirks/polish_translation.h"
+#include "app/quirks/toolkit_setup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#if __has_include("app/timing/tick_catch_up.h")
+#include "app/timing/tick_catch_up.h"
+#endif
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+long long processCpuMicroseconds()
+{
+    timespec spent {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return static_cast<long long>(spent.tv_sec) * 1000000 + spent.tv_nsec / 1000;
+}
+
+// Every box is answered at once; the end of a game starts the next one on the next turn of the
+// event loop, so that no box ever stands in the way of the timer.
+class AnsweringBoxes : public spadorn::MessageBoxes {
+public:
+    std::function<void()> onGameOver;
+    long long gamesEnded { 0 };
+
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    void inform(const QString&, const QString& text) override
+    {
+        if (onGameOver && text == QString::fromUtf8("Gra skończona!")) {
+            ++gamesEnded;
+            QTimer::singleShot(0, onGameOver);
+        }
+    }
+};
+
+// Empties the well between two pieces once the stack has reached the upper half.
+void keepGameGoing(spadorn::GameState& state)
+{
+    if (!state.GameRunning || !state.NeedNewPart)
+        return;
+    bool high = false;
+    for (int c = 1; c <= spadorn::kWellColumns; ++c)
+        high = high || state.SettledCells[c][spadorn::kWellRows / 2] != 0;
+    if (!high)
+        return;
+    for (int c = 1; c <= spadorn::kWellColumns; ++c) {
+        for (int r = 1; r <= spadorn::kWellRows; ++r)
+            state.SettledCells[c][r] = 0;
+    }
+}
+
+// Counts the events the game timer receives, whatever the game does with them, and times
+// those that follow one another while a game runs. Before each event the well is emptied
+// where the stack has grown high.
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(spadorn::Engine& engine)
+        : m_engine(engine)
+    {
+        m_clock.start();
+    }
+
+    long long count { 0 };
+    long long runningMs() const { return m_runningNs / 1000000; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            ++count;
+            keepGameGoing(m_engine.State());
+            const qint64 now = m_clock.nsecsElapsed();
+            const bool running = m_engine.State().GameRunning && !m_engine.isGameOverBoxOpen();
+            if (running && m_lastRunning >= 0)
+                m_runningNs += now - m_lastRunning;
+            m_lastRunning = running ? now : -1;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    spadorn::Engine& m_engine;
+    QElapsedTimer m_clock;
+    qint64 m_lastRunning { -1 };
+    qint64 m_runningNs { 0 };
+};
+
+// The whole ticks of the rules that ran. A window that runs exactly one tick per timer event
+// has no count of its own; then the events are the ticks.
+template <typename Window>
+long long ticksOf(const Window& window, long long events)
+{
+    if constexpr (requires { window.ticksRun(); })
+        return window.ticksRun();
+    else
+        return events;
+}
+
+QString letGoOf(const QObject& window)
+{
+#if __has_include("app/timing/tick_catch_up.h")
+    if (const auto* catchUp = window.findChild<spadorn::TickCatchUp*>())
+        return QStringLiteral(" let_go=%1").arg(catchUp->ticksLetGo());
+#endif
+    Q_UNUSED(window);
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
+    spadorn::setUpToolkit();
+    QApplication application(argc, argv);
+    spadorn::installPolishTranslation(application);
+    AnsweringBoxes boxes;
+    spadorn::MainWindow window(&boxes);
+
+    auto* newGame = window.findChild<QAction*>(QStringLiteral("NewGame"));
+    auto startGame = [&window, newGame] {
+        newGame->trigger();
+        // As a held key's next repeat would, but at once: the new game has set a slow interval.
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(&window, &down);
+    };
+    boxes.onGameOver = startGame;
+
+    EventCounter events(window.engine());
+    window.findChild<QTimer*>(QStringLiteral("Czas"))->installEventFilter(&events);
+    QTimer report;
+    report.setInterval(250);
+    QObject::connect(&report, &QTimer::timeout, &events, [&] {
+        std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld running_ms=%lld games=%lld%s\n",
+            ticksOf(window, events.count), events.count, processCpuMicroseconds(), sinceStart.elapsed(),
+            events.runningMs(), boxes.gamesEnded, qPrintable(letGoOf(window)));
+        std::fflush(stderr);
+    });
+    report.start();
+
+    window.showMaximized();
+    QTimer::singleShot(500, &window, startGame);
+    return QApplication::exec();
+}
