@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QLibraryInfo>
+#include <QString>
+
 class QCoreApplication;
 
 namespace spadorn {
 
 // The game speaks Polish whatever the locale, so Qt's own texts (the Tak, Nie and OK
-// buttons of the message boxes) come from Qt's Polish translation. Returns false when
-// that translation is not installed; the buttons then keep their English texts.
-bool installPolishTranslation(QCoreApplication& application);
+// buttons of the message boxes) come from Qt's Polish translation in `directory`. Returns
+// false, with a warning, when that translation is not there; the buttons then keep their
+// English texts.
+bool installPolishTranslation(
+    QCoreApplication& application, const QString& directory = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
 } // namespace spadorn

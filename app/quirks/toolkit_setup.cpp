@@ -6,6 +6,11 @@
 
 namespace spadorn {
 
-void setUpToolkit() { qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1")); }
+void setUpToolkit()
+{
+    // A setting of the player's own stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
+}
 
 } // namespace spadorn

@@ -10,7 +10,8 @@ namespace spadorn {
 // last; with shared memory Qt must wait for a round trip to the server before every such
 // paint, so that the server is not still reading what is about to be drawn over. That wait
 // cost more than the copy it saves, and made the game's share of the processor depend on
-// which cores the game and the server happened to share.
+// which cores the game and the server happened to share. A QT_XCB_NO_MITSHM the user has set
+// is left as it is.
 void setUpToolkit();
 
 } // namespace spadorn

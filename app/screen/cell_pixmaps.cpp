@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/screen/cell_pixmaps.h"
 
+#include "app/screen/conversions.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -11,8 +13,6 @@ namespace {
 
 // Corner radius of the rounded shapes as a fraction of the cell's side.
 constexpr qreal kCornerFraction = 0.2;
-
-QColor toQColor(Rgb color) { return { color.red, color.green, color.blue }; }
 
 } // namespace
 

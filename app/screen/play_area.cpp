@@ -2,6 +2,7 @@
 #include "app/screen/play_area.h"
 
 #include "app/screen/cell_pixmaps.h"
+#include "app/screen/conversions.h"
 #include "app/screen/laid_out_label.h"
 #include "app/screen/well_frame.h"
 #include "display/cell_grid.h"
@@ -18,13 +19,8 @@ namespace {
 constexpr int kPointsPerInch = 72;
 constexpr int kLogicalDpi = 96;
 const QColor kBorderLineColor(192, 192, 192);
-
-QColor toQColor(Rgb color) { return { color.red, color.green, color.blue }; }
-
-QRect toPixels(const TwipRect& rect)
-{
-    return { twipsToPixels(rect.left), twipsToPixels(rect.top), twipsToPixels(rect.width), twipsToPixels(rect.height) };
-}
+const QString kWellName = QStringLiteral("Studnia");
+const QString kPreviewName = QStringLiteral("Następny klocek");
 
 // Centred vertically: the stand-in fonts have taller line spacing than the labels
 // were made for, and aligned to the top their digits and descenders would be cut off.
@@ -41,7 +37,27 @@ Qt::Alignment toAlignment(TextAlign align)
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+// "MS Sans Serif" where it exists, else a bold sans serif with Polish letters, sized in
+// pixels so the layout does not follow the screen's dpi.
+QFont labelFont(const LabelSpec& spec)
+{
+    QFont font;
+    // Where the original bitmap font is missing, a narrow face keeps "Punkty:" and
+    // "Prędkość:" inside their labels at the full size; DejaVu is the last resort.
+    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans Narrow"),
+        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(spec.points * kLogicalDpi / kPointsPerInch);
+    font.setBold(true);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+// A value label read on its own says only "8"; its accessible name carries the caption too.
+void nameValue(QLabel& value, const QLabel& caption)
+{
+    value.setAccessibleName(caption.text() + QLatin1Char(' ') + value.text());
+}
 
 } // namespace
 
@@ -63,8 +79,9 @@ PlayArea::PlayArea(const CellGrid& grid, QWidget* parent)
     colors.setColor(QPalette::WindowText, kBorderLineColor);
     setPalette(colors);
 
-    new WellFrame(this);
+    m_wellFrame = new WellFrame(this);
     createLabels();
+    nameParts();
 }
 
 PlayArea::~PlayArea() = default;
@@ -90,23 +107,30 @@ void PlayArea::updateCells(const std::vector<int>& indexes)
         update(preview);
 }
 
+void PlayArea::showStatus(Status status, std::string_view text)
+{
+    StatusLabel& label = m_statusLabels[static_cast<std::size_t>(status)];
+    if (label.shown == text)
+        return;
+    label.shown = text;
+    label.value->setText(fromUtf8(text));
+    nameValue(*label.value, *label.caption);
+}
+
+void PlayArea::setPauseNoticeVisible(bool visible) { m_pauseNotice->setVisible(visible); }
+
 QLabel* PlayArea::label(std::string_view name) const
 {
     return findChild<QLabel*>(fromUtf8(name), Qt::FindDirectChildrenOnly);
 }
 
-QFont PlayArea::labelFont(const LabelSpec& spec)
+PlayArea::StatusLabel PlayArea::statusLabel(std::string_view value, std::string_view caption) const
 {
-    QFont font;
-    // Where the original bitmap font is missing, a narrow face keeps "Punkty:" and
-    // "Prędkość:" inside their labels at the full size; DejaVu is the last resort.
-    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans Narrow"),
-        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(spec.points * kLogicalDpi / kPointsPerInch);
-    font.setBold(true);
-    font.setItalic(spec.italic);
-    return font;
+    StatusLabel status { label(value), label(caption), {} };
+    Q_ASSERT(status.value && status.caption);
+    status.shown = status.value->text().toStdString();
+    nameValue(*status.value, *status.caption);
+    return status;
 }
 
 void PlayArea::createLabels()
@@ -126,7 +150,28 @@ void PlayArea::createLabels()
         label->setFocusPolicy(Qt::NoFocus);
         label->setTextFormat(Qt::PlainText);
     }
-    label("Pauza")->hide();
+    m_pauseNotice = label("Pauza");
+    m_pauseNotice->hide();
+    // In the order of Status.
+    m_statusLabels = { statusLabel("Punkty", "Label1"), statusLabel("Lines", "Lines_Text"),
+        statusLabel("GameSpeed", "Speed_Text") };
+}
+
+void PlayArea::nameParts()
+{
+    m_wellFrame->setAccessibleName(kWellName);
+
+    // The preview is painted by the play area itself; this empty widget only marks its place
+    // for screen readers.
+    QRect previewRect;
+    for (int index = CellGrid::kBoardCount; index < CellGrid::kCount; ++index)
+        previewRect |= cellRect(index);
+    auto* preview = new QWidget(this);
+    preview->setObjectName(QStringLiteral("Next_One"));
+    preview->setAttribute(Qt::WA_TransparentForMouseEvents);
+    preview->setFocusPolicy(Qt::NoFocus);
+    preview->setGeometry(previewRect);
+    preview->setAccessibleName(kPreviewName);
 }
 
 void PlayArea::paintEvent(QPaintEvent* event)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/screen/well_frame.h"
 
+#include "app/screen/conversions.h"
 #include "display/window_layout.h"
 
 #include <QPaintEvent>
@@ -39,7 +40,7 @@ std::array<QRect, 4> WellFrame::bands() const
 
 void WellFrame::paintEvent(QPaintEvent* event)
 {
-    const QColor color(kRamkaColor.red, kRamkaColor.green, kRamkaColor.blue);
+    const QColor color = toQColor(kRamkaColor);
     QPainter painter(this);
     for (const QRect& band : bands()) {
         if (event->region().intersects(band))

@@ -5,13 +5,12 @@
 #include "app/quirks/focus_loss_watch.h"
 #include "app/timing/frame_pacer.h"
 #include "app/quirks/maximised_keeper.h"
-#include "app/quirks/menu_key_style.h"
 #include "app/window/menu_table.h"
 #include "app/window/message_boxes.h"
 #include "app/quirks/own_pictures.h"
+#include "app/screen/conversions.h"
 #include "app/screen/play_area.h"
 #include "app/quirks/program_icon.h"
-#include "app/screen/screen_reader_names.h"
 #include "app/timing/tick_catch_up.h"
 #include "app/version.h"
 #include "display/window_layout.h"
@@ -19,7 +18,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -65,8 +63,6 @@ QString paragraphs(const std::array<const char*, N>& lines)
         list << QString::fromUtf8(line);
     return list.join(QStringLiteral("\n\n"));
 }
-
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 Key toKey(int qtKey)
 {
@@ -141,17 +137,6 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     m_ekran = new PlayArea(m_grid, client);
     m_ekran->hide();
     m_ekran->raise();
-    m_pauseLabel = m_ekran->label("Pauza");
-    m_statusLabels = { {
-        { &StatusTexts::score, m_ekran->label("Punkty"), m_ekran->label("Label1"), {} },
-        { &StatusTexts::rows, m_ekran->label("Lines"), m_ekran->label("Lines_Text"), {} },
-        { &StatusTexts::speed, m_ekran->label("GameSpeed"), m_ekran->label("Speed_Text"), {} },
-    } };
-    for (StatusLabel& status : m_statusLabels) {
-        status.shown = status.value->text().toStdString();
-        nameValue(*status.value, *status.caption);
-    }
-    nameParts(*m_ekran);
 
     m_tickTimer = createTimer(QStringLiteral("Czas"), kStartTickInterval, this);
     m_layoutTimer = createTimer(QStringLiteral("Ustaw_Ramkę"), kLayoutInterval, this);
@@ -160,7 +145,6 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
 
     new MaximisedKeeper(*this);
     m_focusWatch = new FocusLossWatch(*this, [this] { releaseHeldKeys(); });
-    MenuKeyStyle::install();
     createMenus();
     menuBar()->setFocusPolicy(Qt::NoFocus);
 
@@ -263,7 +247,7 @@ void MainWindow::runCommand(const MenuEntry& entry)
 void MainWindow::togglePause()
 {
     // The action is checkable: Qt has already moved the check mark.
-    m_pauseLabel->setVisible(m_pauseAction->isChecked());
+    m_ekran->setPauseNoticeVisible(m_pauseAction->isChecked());
 }
 
 void MainWindow::selectPieceSet(PieceSet set)
@@ -308,27 +292,28 @@ void MainWindow::openBox(const std::function<void()>& show)
     m_boxOpen = false;
 }
 
-double MainWindow::random()
+double MainWindow::EnginePlatform::random()
 {
-    if (m_random)
-        return m_random();
-    return m_uniform(m_generator);
+    if (m_window.m_random)
+        return m_window.m_random();
+    return m_window.m_uniform(m_window.m_generator);
 }
 
-void MainWindow::showGameOver() { inform(kProgramTitle, kGameOverText); }
+void MainWindow::EnginePlatform::showGameOver() { m_window.inform(kProgramTitle, kGameOverText); }
 
-void MainWindow::setTickInterval(int milliseconds)
+void MainWindow::EnginePlatform::setTickInterval(int milliseconds)
 {
-    if (m_tickTimer->interval() == milliseconds)
+    QTimer* timer = m_window.m_tickTimer;
+    if (timer->interval() == milliseconds)
         return;
-    m_tickTimer->setInterval(milliseconds);
-    m_tickCatchUp->restart();
+    timer->setInterval(milliseconds);
+    m_window.m_tickCatchUp->restart();
     // Two 1 ms timers in step wake the program once a millisecond, not twice.
-    if (milliseconds == m_layoutTimer->interval())
-        m_layoutTimer->start();
+    if (milliseconds == m_window.m_layoutTimer->interval())
+        m_window.m_layoutTimer->start();
 }
 
-bool MainWindow::isPaused() const { return m_pauseAction->isChecked(); }
+bool MainWindow::EnginePlatform::isPaused() const { return m_window.m_pauseAction->isChecked(); }
 
 void MainWindow::tick() { runTick(); }
 
@@ -422,14 +407,9 @@ void MainWindow::flushScreen()
 void MainWindow::showChanges()
 {
     const StatusTexts& texts = m_engine.Texts();
-    for (StatusLabel& status : m_statusLabels) {
-        const std::string& text = texts.*status.text;
-        if (status.shown == text)
-            continue;
-        status.shown = text;
-        status.value->setText(QString::fromStdString(text));
-        nameValue(*status.value, *status.caption);
-    }
+    m_ekran->showStatus(PlayArea::Status::Score, texts.score);
+    m_ekran->showStatus(PlayArea::Status::Rows, texts.rows);
+    m_ekran->showStatus(PlayArea::Status::Speed, texts.speed);
 
     m_ekran->updateCells(m_grid.changed());
     m_grid.clearChanged();

@@ -8,14 +8,11 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <random>
-#include <string>
 
 class QAction;
-class QLabel;
 class QTimer;
 
 namespace spadorn {
@@ -30,7 +27,7 @@ struct MenuEntry;
 
 // The game's one window. It owns the cells, the rules and the two timers, turns menu
 // commands, keys and timer events into engine calls and shows what they changed.
-class MainWindow : public QMainWindow, public Platform {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // A uniform number in [0, 1) for every draw of the rules.
@@ -53,11 +50,6 @@ public:
     // The screen is painted at most once per display frame; this paints what is pending now.
     void paintPendingNow();
 
-    double random() override;
-    void showGameOver() override;
-    void setTickInterval(int milliseconds) override;
-    bool isPaused() const override;
-
 public slots:
     // One whole tick of the rules and its repaint. The game timer `Czas` runs as many as
     // have fallen due on each of its events (TickCatchUp).
@@ -73,6 +65,23 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // What the rules ask of the window: random draws, the game-over box, the tick interval
+    // and the pause mark.
+    class EnginePlatform : public Platform {
+    public:
+        explicit EnginePlatform(MainWindow& window)
+            : m_window(window)
+        {
+        }
+        double random() override;
+        void showGameOver() override;
+        void setTickInterval(int milliseconds) override;
+        bool isPaused() const override;
+
+    private:
+        MainWindow& m_window;
+    };
+
     void createMenus();
     void runCommand(const MenuEntry& entry);
     void togglePause();
@@ -97,7 +106,8 @@ private:
     std::mt19937_64 m_generator;
     std::uniform_real_distribution<double> m_uniform { 0.0, 1.0 };
     RandomSource m_random;
-    Engine m_engine { m_grid, *this };
+    EnginePlatform m_platform { *this };
+    Engine m_engine { m_grid, m_platform };
 
     std::unique_ptr<MessageBoxes> m_ownBoxes;
     MessageBoxes* m_boxes { nullptr };
@@ -118,16 +128,6 @@ private:
     FramePacer* m_framePacer { nullptr };
     PlayArea* m_ekran { nullptr };
     BackgroundPicture* m_background { nullptr };
-    QLabel* m_pauseLabel { nullptr };
-    // A label that shows one of the status texts, with the caption beside it that screen
-    // readers read with it, and the text it shows now.
-    struct StatusLabel {
-        std::string StatusTexts::*text { nullptr };
-        QLabel* value { nullptr };
-        const QLabel* caption { nullptr };
-        std::string shown;
-    };
-    std::array<StatusLabel, 3> m_statusLabels;
     QAction* m_pauseAction { nullptr };
     QAction* m_normalAction { nullptr };
     QAction* m_advancedAction { nullptr };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/message_boxes.h"
 
+#include "app/quirks/quirk_log.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -67,12 +69,18 @@ private:
     QRect available() const { return screen()->availableGeometry(); }
 
     bool m_placedAgain { false };
+    bool m_warned { false };
 
     void fit()
     {
+        // The text's label is QMessageBox's own, found by the name Qt gives it.
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (!label || !layout())
+        if (!label || !layout()) {
+            if (!m_warned)
+                qCWarning(lcQuirks, "the message box has no label named qt_msgbox_label: the box keeps Qt's own size");
+            m_warned = true;
             return;
+        }
         const QFontMetrics metrics = label->fontMetrics();
         int natural = 0;
         for (const QString& line : label->text().split(QLatin1Char('\n')))

@@ -11,17 +11,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "bench/tools/process_cpu.h"
+
 #include <cstdio>
-#include <ctime>
 
 namespace {
-
-long long processCpuMicroseconds()
-{
-    timespec spent {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
-    return static_cast<long long>(spent.tv_sec) * 1000000 + spent.tv_nsec / 1000;
-}
 
 class BareWindow : public QWidget {
 public:

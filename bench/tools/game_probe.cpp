@@ -4,19 +4,19 @@
 // piece comes, as if its rows had vanished; should a game end all the same, it is answered without
 // a box and a new one starts at once, Down still held), and every 250 ms a line on stderr in the
 // bare window's format:
-//   probe: ticks=T events=E cpu_us=C ms=M
+//   probe: ticks=T events=E cpu_us=C ms=M running_ms=R games=G let_go=L
 // running totals of the whole ticks of the rules that ran (T), of the game timer's events (E),
 // of the process's CPU time in µs, all threads (C), the milliseconds since start (M) and those
 // between two timer events that both found a game running (R), which leave out the moments in
-// which one game ends and the next begins; where
-// the game timer catches up late ticks, also "let_go=L", the ticks that fell due beyond its cap;
-// and "games=G", the games that ended (0 while the emptying keeps the one game going).
+// which one game ends and the next begins; the games that ended (G, 0 while the emptying keeps
+// the one game going) and the ticks that fell due beyond the game timer's catch-up cap (L).
 // The game binary itself reads no environment and prints nothing; this probe is for measuring only.
 
+#include "app/startup/application_setup.h"
+#include "app/timing/tick_catch_up.h"
 #include "app/window/main_window.h"
 #include "app/window/message_boxes.h"
-#include "app/quirks/polish_translation.h"
-#include "app/quirks/toolkit_setup.h"
+#include "bench/tools/process_cpu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,22 +25,10 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#if __has_include("app/timing/tick_catch_up.h")
-#include "app/timing/tick_catch_up.h"
-#endif
-
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
-
-long long processCpuMicroseconds()
-{
-    timespec spent {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
-    return static_cast<long long>(spent.tv_sec) * 1000000 + spent.tv_nsec / 1000;
-}
 
 // Every box is answered at once; the end of a game starts the next one on the next turn of the
 // event loop, so that no box ever stands in the way of the timer.
@@ -111,27 +99,6 @@ private:
     qint64 m_runningNs { 0 };
 };
 
-// The whole ticks of the rules that ran. A window that runs exactly one tick per timer event
-// has no count of its own; then the events are the ticks.
-template <typename Window>
-long long ticksOf(const Window& window, long long events)
-{
-    if constexpr (requires { window.ticksRun(); })
-        return window.ticksRun();
-    else
-        return events;
-}
-
-QString letGoOf(const QObject& window)
-{
-#if __has_include("app/timing/tick_catch_up.h")
-    if (const auto* catchUp = window.findChild<spadorn::TickCatchUp*>())
-        return QStringLiteral(" let_go=%1").arg(catchUp->ticksLetGo());
-#endif
-    Q_UNUSED(window);
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -139,9 +106,10 @@ int main(int argc, char* argv[])
     QElapsedTimer sinceStart;
     sinceStart.start();
 
-    spadorn::setUpToolkit();
+    if (!spadorn::prepareToolkit())
+        return 1;
     QApplication application(argc, argv);
-    spadorn::installPolishTranslation(application);
+    spadorn::setUpApplication(application);
     AnsweringBoxes boxes;
     spadorn::MainWindow window(&boxes);
 
@@ -158,10 +126,11 @@ int main(int argc, char* argv[])
     window.findChild<QTimer*>(QStringLiteral("Czas"))->installEventFilter(&events);
     QTimer report;
     report.setInterval(250);
+    const auto* catchUp = window.findChild<spadorn::TickCatchUp*>();
     QObject::connect(&report, &QTimer::timeout, &events, [&] {
-        std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld running_ms=%lld games=%lld%s\n",
-            ticksOf(window, events.count), events.count, processCpuMicroseconds(), sinceStart.elapsed(),
-            events.runningMs(), boxes.gamesEnded, qPrintable(letGoOf(window)));
+        std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld running_ms=%lld games=%lld let_go=%lld\n",
+            window.ticksRun(), events.count, processCpuMicroseconds(), sinceStart.elapsed(), events.runningMs(),
+            boxes.gamesEnded, catchUp->ticksLetGo());
         std::fflush(stderr);
     });
     report.start();

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/startup/application_setup.h"
 #include "app/window/main_window.h"
 #include "app/window/message_boxes.h"
 #include "display/board_types.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -96,3 +99,14 @@ inline std::vector<std::pair<int, int>> occupied(const Layer& layer)
 }
 
 } // namespace spadorn::test
+
+// A test's main(): the application set up as the game sets it up, then the test object's slots.
+#define SPADORN_TEST_MAIN(TestObject)                                                                         \
+    int main(int argc, char* argv[])                                                                           \
+    {                                                                                                          \
+        QApplication application(argc, argv);                                                                 \
+        spadorn::setUpApplication(application);                                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                             \
+        TestObject test;                                                                                       \
+        return QTest::qExec(&test, argc, argv);                                                                \
+    }

@@ -41,5 +41,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProgramIconTest)
+SPADORN_TEST_MAIN(ProgramIconTest)
 #include "program_icon_test.moc"

@@ -60,7 +60,7 @@ private slots:
         QFETCH(qreal, scale);
         CellGrid grid;
         PlayArea area(grid);
-        QLabel* label = area.label(name.toStdString());
+        auto* label = area.findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
         QVERIFY(qobject_cast<LaidOutLabel*>(label));
         std::unique_ptr<QLabel> plain = plainCopyOf(*label);
         QImage blank(label->size() * scale, QImage::Format_RGB32);

@@ -220,5 +220,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlayAreaTest)
+SPADORN_TEST_MAIN(PlayAreaTest)
 #include "play_area_test.moc"

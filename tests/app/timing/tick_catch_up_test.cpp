@@ -189,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TickCatchUpTest)
+SPADORN_TEST_MAIN(TickCatchUpTest)
 #include "tick_catch_up_test.moc"

@@ -331,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowCommandsTest)
+SPADORN_TEST_MAIN(MainWindowCommandsTest)
 #include "main_window_commands_test.moc"

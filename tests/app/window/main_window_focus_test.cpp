@@ -244,5 +244,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowFocusTest)
+SPADORN_TEST_MAIN(MainWindowFocusTest)
 #include "main_window_focus_test.moc"

@@ -171,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowKeyboardTest)
+SPADORN_TEST_MAIN(MainWindowKeyboardTest)
 #include "main_window_keyboard_test.moc"

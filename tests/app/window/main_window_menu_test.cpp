@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_test_support.h"
 
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -102,22 +101,6 @@ class MainWindowMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // First of all, while nothing else in this process has read a picture: the window and its
-    // menu bar read their pictures without asking each of Qt's image plugins about them, so no
-    // plugin and none of its libraries stay loaded.
-    void the_window_loads_no_image_plugin()
-    {
-        WindowUnderTest w;
-        w.window.resize(800, 600);
-        w.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        QVERIFY(maps.open(QIODevice::ReadOnly));
-        const QByteArray mapped = maps.readAll();
-        QVERIFY(mapped.contains("libQt6Gui"));
-        QVERIFY2(!mapped.contains("/imageformats/"), "an image plugin is loaded");
-    }
-
     // The overflow button's arrow, read only when it is drawn, is the arrow of the style beneath.
     void menu_bar_overflow_arrow_is_the_styles_own()
     {
@@ -228,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowMenuTest)
+SPADORN_TEST_MAIN(MainWindowMenuTest)
 #include "main_window_menu_test.moc"

@@ -202,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowScreenTest)
+SPADORN_TEST_MAIN(MainWindowScreenTest)
 #include "main_window_screen_test.moc"

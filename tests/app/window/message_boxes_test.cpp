@@ -42,6 +42,19 @@ public:
 
 QString plain(QString text) { return text.remove(QLatin1Char('&')); }
 
+// Gives the text label of every box that opens another name, as a Qt release might.
+class RenameTextLabel : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
+            if (auto* label = watched->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                label->setObjectName(QStringLiteral("renamed"));
+        }
+        return false;
+    }
+};
+
 
 // How an open box laid out its text, measured independently of how the box sized itself.
 struct BoxFit {
@@ -237,6 +250,26 @@ private slots:
         else
             QVERIFY2(screen.contains(QRect(settled, QSize(1, 1))) && settled != movedTo,
                 qPrintable(QStringLiteral("box at %1,%2").arg(settled.x()).arg(settled.y())));
+    }
+
+    // The fitting finds the box's text by the name Qt gives its label; without it the box
+    // keeps Qt's own size, and says so.
+    void box_whose_text_label_has_another_name_warns()
+    {
+        RenameTextLabel rename;
+        qApp->installEventFilter(&rename);
+        QTest::ignoreMessage(QtWarningMsg, "the message box has no label named qt_msgbox_label: the box keeps Qt's own size");
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                opened = true;
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        MessageBoxes boxes;
+        boxes.inform(QStringLiteral("SPADORN"), QString::fromUtf8("Gra skończona!"));
+        qApp->removeEventFilter(&rename);
+        QVERIFY(opened);
     }
 };
 

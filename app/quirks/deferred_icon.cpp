@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/quirks/menu_key_style.h"
+#include "app/quirks/deferred_icon.h"
 
-#include <QApplication>
 #include <QIconEngine>
-#include <QMenuBar>
 #include <QPointer>
-#include <QStyleFactory>
 
 #include <optional>
 
@@ -13,7 +10,6 @@ namespace spadorn {
 
 namespace {
 
-// An icon that asks the style for the real one when it is first needed.
 class DeferredIconEngine : public QIconEngine {
 public:
     DeferredIconEngine(const QStyle* style, QStyle::StandardPixmap which)
@@ -55,28 +51,9 @@ private:
 
 } // namespace
 
-void MenuKeyStyle::install()
+QIcon deferredStandardIcon(const QStyle* style, QStyle::StandardPixmap which)
 {
-    if (qobject_cast<MenuKeyStyle*>(QApplication::style()))
-        return;
-    QStyle* base = QStyleFactory::create(QApplication::style()->name());
-    QApplication::setStyle(base ? new MenuKeyStyle(base) : new MenuKeyStyle);
-}
-
-int MenuKeyStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-    QStyleHintReturn* returnData) const
-{
-    const bool menuBar = qobject_cast<const QMenuBar*>(widget);
-    if (menuBar && (hint == SH_MenuBar_AltKeyNavigation || hint == SH_UnderlineShortcut))
-        return 0;
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-}
-
-QIcon MenuKeyStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const
-{
-    if (standardIcon == SP_ToolBarHorizontalExtensionButton || standardIcon == SP_ToolBarVerticalExtensionButton)
-        return QIcon(new DeferredIconEngine(baseStyle(), standardIcon));
-    return QProxyStyle::standardIcon(standardIcon, option, widget);
+    return QIcon(new DeferredIconEngine(style, which));
 }
 
 } // namespace spadorn

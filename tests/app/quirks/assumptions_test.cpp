@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the desktop answers lean on, and the warning each gives when that is not so.
+#include "app/quirks/own_pictures.h"
+#include "app/quirks/polish_translation.h"
+#include "app/quirks/toolkit_setup.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace spadorn;
+
+class AssumptionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void own_picture_is_read_as_png()
+    {
+        const QImage picture = readOwnPng(QStringLiteral(":/spadorn/icons/spadorn-16.png"));
+        QCOMPARE(picture.size(), QSize(16, 16));
+    }
+
+    void missing_own_picture_warns_and_gives_a_null_picture()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot read the picture :/spadorn/none.png as PNG")));
+        QVERIFY(readOwnPng(QStringLiteral(":/spadorn/none.png")).isNull());
+    }
+
+    void polish_translation_is_found_where_qt_keeps_it()
+    {
+        QVERIFY(installPolishTranslation(*QCoreApplication::instance()));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Tak"));
+    }
+
+    void missing_polish_translation_warns()
+    {
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Qt's Polish translation \\(qtbase_pl.qm\\) is not in ")));
+        QVERIFY(!installPolishTranslation(*QCoreApplication::instance(), empty.path()));
+    }
+
+    // The pixels go through the socket unless the user has chosen for themselves.
+    void shared_memory_setting_is_the_users_where_set_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("not set") << QByteArray() << QByteArray("1");
+        QTest::newRow("set to 0 by the user") << QByteArray("0") << QByteArray("0");
+        QTest::newRow("set empty by the user") << QByteArray("") << QByteArray("");
+    }
+
+    void shared_memory_setting_is_the_users_where_set()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        if (before.isNull())
+            qunsetenv("QT_XCB_NO_MITSHM");
+        else
+            qputenv("QT_XCB_NO_MITSHM", before);
+        setUpToolkit();
+        QVERIFY(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"));
+        QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), after);
+        qunsetenv("QT_XCB_NO_MITSHM");
+    }
+};
+
+QTEST_GUILESS_MAIN(AssumptionsTest)
+#include "assumptions_test.moc"

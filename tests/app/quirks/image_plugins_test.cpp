@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A process of its own: nothing else may have read a picture before the window does.
+#include "app_test_support.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace spadorn::test;
+
+class ImagePluginsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The window and its menu bar read their pictures without asking each of Qt's image plugins
+    // about them, so no plugin and none of its libraries stay loaded.
+    void the_window_loads_no_image_plugin()
+    {
+        WindowUnderTest w;
+        w.window.resize(800, 600);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Gui"));
+        QVERIFY2(!mapped.contains("/imageformats/"), "an image plugin is loaded");
+    }
+};
+
+SPADORN_TEST_MAIN(ImagePluginsTest)
+#include "image_plugins_test.moc"
