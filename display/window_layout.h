@@ -25,7 +25,6 @@ inline constexpr TwipRect kRamka { 2400, 240, 3855, 7455 };
 inline constexpr int kRamkaPenPixels = 7;
 inline constexpr Rgb kLabelColor { 0, 255, 255 };
 inline constexpr Rgb kRamkaColor { 0, 255, 255 };
-inline constexpr Rgb kWindowGrey { 192, 192, 192 };
 
 enum class TextAlign { Left, Center, Right };
 

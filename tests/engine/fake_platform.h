@@ -29,8 +29,7 @@ public:
             value = static_cast<double>(m_generator() >> 11) * 0x1.0p-53;
         }
         ++m_randomCalls;
-        if (m_keepDrawLog)
-            m_draws.push_back(value);
+        m_draws.push_back(value);
         return value;
     }
 
@@ -57,7 +56,6 @@ public:
     // Every number handed out since the last clearDraws(), in order.
     const std::vector<double>& draws() const { return m_draws; }
     void clearDraws() { m_draws.clear(); }
-    void keepDrawLog(bool keep) { m_keepDrawLog = keep; }
 
     int gameOverBoxes() const { return m_gameOverBoxes; }
     // Runs inside showGameOver(), while the box would be open.
@@ -74,7 +72,6 @@ private:
     std::mt19937_64 m_generator;
     long long m_randomCalls { 0 };
     std::vector<double> m_draws;
-    bool m_keepDrawLog { true };
     int m_gameOverBoxes { 0 };
     std::function<void()> m_onGameOver;
     int m_tickInterval { -1 };

@@ -537,23 +537,41 @@ private:
         return { before.state, before.texts, before.interval, before.intervalChanges, before.boxes };
     }
 
+    // The piece shown as the next one enters the well with its rightmost cell in column 7 and
+    // its top cell in row 1, and the draw picks the piece shown next. Stated from the piece
+    // tables and the cells, not from the engine's own width fields.
     static void spawn(GameState& state, double draw)
     {
-        for (int c = 1; c <= 4; ++c)
-            for (int r = 1; r <= 4; ++r)
-                state.CurrentPart[c][r] = state.NextPart[c][r];
-        state.PartWidth = state.NextWidth;
-        state.PartHeight = state.NextHeight;
-        const int kind = state.FirstKind + static_cast<int>(state.PartKinds * draw);
-        state.NextPartNo = kind;
-        state.NextPart = expectedPattern(kind);
-        state.NextWidth = expectedPiece(kind).width;
-        state.NextHeight = expectedPiece(kind).height;
-        for (int c = 1; c <= state.PartWidth; ++c)
-            for (int r = 1; r <= state.PartHeight; ++r)
-                state.FallingCells[c + 7 - state.PartWidth][r] = state.CurrentPart[c][r];
+        const int entering = state.NextPartNo;
+        state.CurrentPart = expectedPattern(entering);
+        state.PartWidth = expectedPiece(entering).width;
+        state.PartHeight = expectedPiece(entering).height;
+        placeAtEntry(state.CurrentPart, state.FallingCells);
+
+        const int next = state.FirstKind + static_cast<int>(state.PartKinds * draw);
+        state.NextPartNo = next;
+        state.NextPart = expectedPattern(next);
+        state.NextWidth = expectedPiece(next).width;
+        state.NextHeight = expectedPiece(next).height;
         state.NeedNewPart = false;
         state.CanFall = true;
+    }
+
+    static void placeAtEntry(const Pattern& piece, Layer& falling)
+    {
+        constexpr int kEntryRightColumn = 7;
+        int right = 0;
+        int top = 5;
+        for (int c = 1; c <= 4; ++c)
+            for (int r = 1; r <= 4; ++r)
+                if (piece[c][r] != 0) {
+                    right = std::max(right, c);
+                    top = std::min(top, r);
+                }
+        for (int c = 1; c <= 4; ++c)
+            for (int r = 1; r <= 4; ++r)
+                if (piece[c][r] != 0)
+                    falling[c + kEntryRightColumn - right][r + 1 - top] = piece[c][r];
     }
 
     void land(Expectation& expected)
