@@ -4,10 +4,11 @@
 display/window_layout.h and display/palette.h, for scripts that look at the screen.
 
   layout.py shell
-      Bash assignments of three associative arrays and one list:
+      Bash assignments of three associative arrays and two lists:
         x11_layout[NAME]        each int, TwipRect and Rgb constant of the layout header,
                                 its numbers separated by spaces ("2400 240 3855 7455");
-        x11_label_caption[NAME] the caption of each label of the play area;
+        x11_label_names         the names of the labels of the play area, in table order;
+        x11_label_caption[NAME] the caption of each label;
         x11_label_rect[NAME]    its rectangle "LEFT TOP WIDTH HEIGHT" in twips;
         x11_palette             the piece colours as "r,g,b", in palette order (colour 1 first).
 """
@@ -62,6 +63,7 @@ def words(numbers):
 def shell():
     print("declare -gA x11_layout=(" + " ".join(f"[{name}]={words(value)}" for name, value in constants().items()) + ")")
     table = labels()
+    print("x11_label_names=(" + " ".join(n for n, _, _ in table) + ")")
     print("declare -gA x11_label_caption=(" + " ".join(f"[{n}]={shlex.quote(c)}" for n, c, _ in table) + ")")
     print("declare -gA x11_label_rect=(" + " ".join(f"[{n}]={words(r)}" for n, _, r in table) + ")")
     print("x11_palette=(" + " ".join(palette()) + ")")

@@ -346,8 +346,8 @@ x11_wait_no_other_window() {
 }
 
 # The program's layout (display/window_layout.h) and piece colours (display/palette.h), as
-# layout.py describes them: x11_layout[NAME], x11_label_caption[NAME], x11_label_rect[NAME],
-# x11_palette.
+# layout.py describes them: x11_layout[NAME], x11_label_names, x11_label_caption[NAME],
+# x11_label_rect[NAME], x11_palette.
 x11_layout_shell=$("$x11_python" "$x11_lib/layout.py" shell) || x11_fail "could not read the program's layout"
 eval "$x11_layout_shell"
 unset x11_layout_shell

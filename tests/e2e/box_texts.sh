@@ -63,7 +63,7 @@ read_label() {
     printf '%s\n' "${x11_label_caption[$2]}" >"$expected"
     check_text "label $2" "$expected" "$(x11_ocr "$1" $(x11_label_box "$2") 7 clear-top)"
 }
-for name in "${!x11_label_caption[@]}"; do
+for name in "${x11_label_names[@]}"; do
     [[ $name == Pauza ]] || read_label "$shot" "$name"
 done
 
