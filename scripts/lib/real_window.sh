@@ -180,9 +180,9 @@ proc_cpu_ticks() {
 
 # x11_launch_window LOGFILE TITLE PROGRAM [ARGS...]: starts a program and waits for its visible
 # window titled exactly TITLE; sets x11_last_pid, x11_window and x11_launched_ms (the clock just
-# before the launch that showed the window). A window that is created but
-# never mapped happens now and then when a program starts the moment the window manager is up:
-# such a program is stopped and started once more.
+# before the launch that showed the window). A window that is created but never mapped happens
+# now and then when a program starts the moment the window manager is up: such a program is
+# stopped and started once more.
 x11_launch_window() {
     local log=$1 title=$2 attempt
     shift 2
