@@ -25,7 +25,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=${1:-$here/../build/release}
-game=$build_dir/app/spadorn
+game=$build_dir/app/startup/spadorn
 probe=$build_dir/bench/tools/spadorn_probe
 bare=$build_dir/bench/tools/bare_qt_window
 watch=$build_dir/bench/tools/damage_watch
@@ -35,7 +35,7 @@ drop_seconds=${DROP_SECONDS:-6}
 autorepeat=${AUTOREPEAT:-0}
 bare_caption=bare_qt_window
 x11_name=measure
-source "$here/../tests/e2e/x11_session.sh"
+source "$here/../scripts/lib/real_window.sh"
 game_caption=$x11_game_caption
 
 for binary in "$game" "$probe" "$bare" "$watch"; do
@@ -46,20 +46,13 @@ done
 task_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
 
 # launch NAME BINARY CAPTION [VAR=VALUE...]: starts the program with those environment variables and
-# waits for its window; sets pid, wid, log and launched_ms. A window that never appears (a rare
-# start-up race of a window manager that has just come up) gets one more launch.
+# waits for its window (x11_launch_window); sets pid, wid, log and launched_ms.
 launch() {
-    local name=$1 binary=$2 caption=$3 attempt
+    local name=$1 binary=$2 caption=$3
     shift 3
-    for attempt in 1 2; do
-        log=$x11_workdir/$name.$RANDOM.log
-        launched_ms=$(now_ms)
-        x11_launch "$log" env "$@" "$binary"
-        pid=$x11_last_pid
-        wid=$(x11_find_window "$pid" "$caption" 15) && return 0
-        x11_stop_pid "$pid"
-    done
-    x11_fail "$name showed no window; output: $(cat "$log")"
+    log=$x11_workdir/$name.$RANDOM.log
+    x11_launch_window "$log" "$caption" env "$@" "$binary"
+    pid=$x11_last_pid wid=$x11_window launched_ms=$x11_launched_ms
 }
 
 # startup_idle NAME BINARY CAPTION: "SETTLED_MS IDLE_CPU_PERCENT RSS_MB".
@@ -82,10 +75,10 @@ startup_idle() {
 }
 
 # probe_line LOG: the last "probe:" line's "TICKS CPU_US MS RUNNING_MS". RUNNING_MS counts only the
-# time while a game ran, leaving out the moments between two games, where the program reports it.
+# time while a game ran, leaving out the moments between two games.
 probe_line() {
     awk '/^probe: / { delete v; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-            line = v["ticks"] " " v["cpu_us"] " " v["ms"] " " ("running_ms" in v ? v["running_ms"] : v["ms"]) }
+            line = v["ticks"] " " v["cpu_us"] " " v["ms"] " " v["running_ms"] }
         END { print line }' "$1"
 }
 

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/cell_grid.h"
 
+#include "display/window_layout.h"
+
 namespace spadorn {
 
 namespace {
 
-constexpr int kCellPitch = 360;
 constexpr int kCreatedCellSize = 375;
 constexpr int kBoardCellSize = 360;
 
 constexpr int kBoardLeft = 2520;
-constexpr int kPreviewLeft = 540;
-constexpr int kPreviewTop = 2040;
 
 // The preview border follows the window-text colour, which is black.
 constexpr Rgb kWindowTextColor = kBlack;

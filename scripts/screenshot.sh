@@ -9,22 +9,19 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-game=${1:-build/release/app/spadorn}
+game=${1:-build/release/app/startup/spadorn}
 output=${2:-assets/screenshot.png}
 x11_name=screenshot
-source tests/e2e/x11_session.sh
-caption=$x11_game_caption
+source scripts/lib/real_window.sh
 
 [[ -x $game ]] || x11_fail "no game binary at $game (bash scripts/run.sh builds it)"
 
 x11_start 1024x768x24
 # A window made the moment the window manager is up is now and then never mapped.
 sleep 1
-x11_launch "$x11_workdir/game.log" "$game"
-game_pid=$x11_last_pid
-wid=$(x11_find_window "$game_pid" "$caption" 30) || x11_fail "no window titled \"$caption\""
-timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+x11_open_game "$game"
 x11_stable_screenshot "$x11_workdir/idle.ppm" 10 || x11_fail "the screen did not settle"
+x11_find_frame "$x11_workdir/idle.ppm" || x11_fail "no frame of the well on the screen"
 
 # keys KEY COUNT: KEY pressed COUNT times.
 keys() {
@@ -62,11 +59,13 @@ menu_pick Poziom 2 5
 xdotool mousemove 1000 700
 timeout 10 xdotool windowactivate --sync "$wid" || true
 
-# preview_sum: a checksum of the next-piece preview, which on a 1024 x 768 screen lies within
-# 90 x 90 pixels at (325, 255); it changes when a piece comes in and the next one is drawn.
+# preview_sum: a checksum of the next-piece preview, four cells square; it changes when a piece
+# comes in and the next one is drawn.
+preview_side=$(x11_twips_px $((4 * x11_layout[kCellPitch])))
+preview_crop=${preview_side}x${preview_side}+$((ekran_x + $(x11_twips_px "${x11_layout[kPreviewLeft]}")))+$((ekran_y + $(x11_twips_px "${x11_layout[kPreviewTop]}")))
 preview_sum() {
     x11_screenshot "$x11_workdir/now.ppm"
-    convert "$x11_workdir/now.ppm" -crop 90x90+325+255 +repage ppm:- | md5sum
+    convert "$x11_workdir/now.ppm" -crop "$preview_crop" +repage ppm:- | md5sum
 }
 
 # Turns and columns to slide, one pair for each piece in turn; each waits for its piece to come
@@ -95,7 +94,4 @@ x11_screenshot "$shot"
 convert "$shot" -strip "png:$output"
 x11_log "saved $output ($(identify -format '%wx%h' "$output"))"
 
-xdotool key ctrl+q
-box=$(x11_wait_other_window "$game_pid" "$wid" 5) || x11_fail "Ctrl+Q opened no box"
-timeout 10 xdotool windowactivate --sync "$box" || true
-xdotool key Return
+x11_quit_game

@@ -64,7 +64,7 @@ package() {
 }
 
 keymash() {
-    bash tests/e2e/keymash.sh build/release/app/spadorn "$keymash_seconds"
+    bash tests/e2e/keymash.sh build/release/app/startup/spadorn "$keymash_seconds"
 }
 
 stage "install packages" bash scripts/setup.sh

@@ -2,9 +2,9 @@
 // A bare Qt window with one 1 ms precise timer whose handler only counts its events: the floor
 // against which bench/measure_app.sh sets the game's own figures. With SPADORN_TICK_STATS=1 it
 // prints every 250 ms, on stderr and in the game probe's format,
-//   probe: ticks=N events=N cpu_us=C ms=M
+//   probe: ticks=N events=N cpu_us=C ms=M running_ms=M
 // the running total of timer events (each one counts as a tick), the process's CPU time in µs
-// (all threads) and the milliseconds since start.
+// (all threads) and the milliseconds since start, twice: its timer never stops, unlike a game.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,8 +31,9 @@ public:
         if (qEnvironmentVariableIntValue("SPADORN_TICK_STATS") != 0) {
             m_statsTimer.setInterval(250);
             connect(&m_statsTimer, &QTimer::timeout, this, [this, &sinceStart] {
-                std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld\n", m_ticks, m_ticks,
-                    processCpuMicroseconds(), sinceStart.elapsed());
+                const long long ms = sinceStart.elapsed();
+                std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld running_ms=%lld\n", m_ticks,
+                    m_ticks, processCpuMicroseconds(), ms, ms);
                 std::fflush(stderr);
             });
             m_statsTimer.start();

@@ -4,15 +4,13 @@
 # "Prędkość: 1", "Linie: 0"), the well and the preview under names of their own, and the score
 # still read with its caption after it changed, agreeing with the number on the screen.
 #
-# usage: accessibility.sh GAME_BINARY LAYOUT_HEADER
+# usage: accessibility.sh GAME_BINARY
 set -euo pipefail
 
-game=${1:?usage: accessibility.sh GAME_BINARY LAYOUT_HEADER}
-layout_header=${2:?usage: accessibility.sh GAME_BINARY LAYOUT_HEADER}
+game=${1:?usage: accessibility.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=accessibility
-source "$here/x11_session.sh"
-caption=$x11_game_caption
+source "$here/../../scripts/lib/real_window.sh"
 source "$here/well_watch.sh"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
@@ -20,20 +18,18 @@ source "$here/well_watch.sh"
 x11_start 1024x768x24
 x11_session_bus
 export QT_ACCESSIBILITY=1
-x11_open_game "$game" "$caption"
+x11_open_game "$game"
 
 tree=$x11_workdir/tree.txt
-read_tree() { /usr/bin/python3 "$here/a11y_probe.py" tree "$game_pid" 10 >"$tree" || x11_fail "AT-SPI shows no program"; }
+read_tree() { "$x11_python" "$here/a11y_probe.py" tree "$game_pid" 10 >"$tree" || x11_fail "AT-SPI shows no program"; }
 has_label() { awk -F'\t' -v name="$1" '$2 == "label" && $3 == name { found = 1 } END { exit !found }' "$tree"; }
 
 # Each value label with the caption label it stands under, as the label table names them.
 declare -A caption_of=([Punkty]=Label1 [GameSpeed]=Speed_Text [Lines]=Lines_Text)
-declare -A text_of
-while IFS=$'\t' read -r name text _; do text_of[$name]=$text; done < <(/usr/bin/python3 "$here/screen_text.py" labels "$layout_header")
 
 read_tree
 for value in Punkty GameSpeed Lines; do
-    expected="${text_of[${caption_of[$value]}]} ${text_of[$value]}"
+    expected="${x11_label_caption[${caption_of[$value]}]} ${x11_label_caption[$value]}"
     has_label "$expected" || x11_fail "no label read as \"$expected\"; labels: $(awk -F'\t' '$2 == "label" { printf "\"%s\" ", $3 }' "$tree")"
     x11_log "label read as \"$expected\""
 done
@@ -48,7 +44,7 @@ x11_log "named parts of the play area: $(tr '\n' ' ' <<<"$named_parts")"
 
 # The score, once it has changed, is read with its caption and agrees with the screen. A short
 # press of Down drops a piece or two at once.
-score_caption=${text_of[Label1]}
+score_caption=${x11_label_caption[Label1]}
 well_find
 xdotool key ctrl+n
 deadline=$(($(now_ms) + 20000))
@@ -57,7 +53,7 @@ until read_tree && awk -F'\t' -v c="$score_caption " '$2 == "label" && index($3,
     xdotool keydown Down sleep 0.03 keyup Down
 done
 for attempt in 1 2; do
-    shown=$(well_label_value "$layout_header" Punkty)
+    shown=$(well_label_value Punkty)
     read_tree
     has_label "$score_caption $shown" && break
     ((attempt == 2)) && x11_fail "the screen shows score \"$shown\" but no label is read as \"$score_caption $shown\""

@@ -5,37 +5,26 @@
 # game-over boxes (against the texts the program itself reports through AT-SPI). A word cut
 # off at an edge fails. Each box must also lie wholly on the screen.
 #
-# usage: box_texts.sh GAME_BINARY LAYOUT_HEADER [SCREEN (default 1024x768) [SCALE (default 1)]]
+# usage: box_texts.sh GAME_BINARY [SCREEN (default 1024x768) [SCALE (default 1)]]
 set -euo pipefail
 
-game=${1:?usage: box_texts.sh GAME_BINARY LAYOUT_HEADER [SCREEN [SCALE]]}
-layout_header=${2:?usage: box_texts.sh GAME_BINARY LAYOUT_HEADER [SCREEN [SCALE]]}
-screen=${3:-1024x768}
-scale=${4:-1}
+game=${1:?usage: box_texts.sh GAME_BINARY [SCREEN [SCALE]]}
+screen=${2:-1024x768}
+scale=${3:-1}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name="box_texts $screen x$scale"
-source "$here/x11_session.sh"
-caption=$x11_game_caption
+source "$here/../../scripts/lib/real_window.sh"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
-text_tool() { /usr/bin/python3 "$here/screen_text.py" "$@"; }
-probe() { /usr/bin/python3 "$here/screen_probe.py" "$@"; }
 
 x11_start "${screen}x24"
 x11_session_bus
 read -r screen_w screen_h < <(x11_screen_size)
 export QT_ACCESSIBILITY=1 QT_SCALE_FACTOR=$scale
-x11_launch_window "$x11_workdir/game.log" "$caption" "$game"
-game_pid=$x11_last_pid wid=$x11_window
-
-deadline=$(($(now_ms) + 10000))
-until x11_is_maximised "$wid"; do
-    (($(now_ms) < deadline)) || break
-    sleep 0.05
-done
+x11_start_game "$game"
+x11_wait_maximised "$wid" 10
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
 
-shot_no=0
 # Called in subshells too: the clock keeps the names apart.
 next_shot() { printf '%s/shot-%s-%s.ppm' "$x11_workdir" "$(now_ms)" "$1"; }
 
@@ -54,7 +43,7 @@ max_line_chars=100
 check_text() {
     local what=$1 expected=$2 read_file=$x11_workdir/read-$(now_ms).txt verdict
     printf '%s\n' "$3" >"$read_file"
-    if verdict=$(text_tool compare "$expected" "$read_file" ${4:+"$4"}); then
+    if verdict=$("$x11_python" "$here/screen_text.py" compare "$expected" "$read_file" ${4:+"$4"}); then
         x11_log "$what reads whole: \"$(tr '\n' ' ' <"$expected" | sed 's/ *$//')\""
     else
         x11_log "FAIL: $what: $verdict"
@@ -65,22 +54,18 @@ check_text() {
 
 # Labels: each label's rectangle from the table, placed by where the well's frame is seen.
 shot=$(settled_shot idle)
-read -r frame_l frame_t _ _ _ < <(probe frame "$shot") || x11_fail "no frame of the well on the screen ($shot)"
-px() { echo $(($1 * scale / 15)); }
-ekran_x=$((frame_l - $(px 2400))) ekran_y=$((frame_t - $(px 240)))
+x11_find_frame "$shot" || x11_fail "no frame of the well on the screen ($shot)"
 x11_log "play area at $ekran_x,$ekran_y"
 
-# read_label SHOT NAME CAPTION LEFT TOP WIDTH HEIGHT (twips)
+# read_label SHOT NAME
 read_label() {
-    local shot=$1 name=$2 caption=$3 expected=$x11_workdir/label-$2.txt
-    printf '%s\n' "$caption" >"$expected"
-    check_text "label $name" "$expected" \
-        "$(x11_ocr "$shot" $((ekran_x + $(px "$4"))) $((ekran_y + $(px "$5"))) "$(px "$6")" "$(px "$7")" 7 clear-top)"
+    local expected=$x11_workdir/label-$2.txt
+    printf '%s\n' "${x11_label_caption[$2]}" >"$expected"
+    check_text "label $2" "$expected" "$(x11_ocr "$1" $(x11_label_box "$2") 7 clear-top)"
 }
-while IFS=$'\t' read -r name caption rect; do
-    [[ $name == Pauza ]] && continue
-    read_label "$shot" "$name" "$caption" $rect
-done < <(text_tool labels "$layout_header")
+for name in "${x11_label_names[@]}"; do
+    [[ $name == Pauza ]] || read_label "$shot" "$name"
+done
 
 # The pause notice, shown by the pause command and hidden again by it.
 xdotool key ctrl+p
@@ -90,7 +75,7 @@ while :; do
     cmp -s "$paused" "$shot" || break
     (($(now_ms) < deadline)) || x11_fail "Ctrl+P changed nothing on the screen"
 done
-read_label "$paused" $(text_tool labels "$layout_header" | awk -F'\t' '$1 == "Pauza" { print $1, $2, $3 }')
+read_label "$paused" Pauza
 xdotool key ctrl+p
 
 # check_box WHAT: reads the open box of the game against what the program reports, then leaves
@@ -99,7 +84,7 @@ check_box() {
     local what=$1 box title_file=$x11_workdir/$1-title.txt text_file=$x11_workdir/$1-text.txt
     local bx by bw bh fl fr ft fb shot read_text longest
     box=$(x11_wait_other_window "$game_pid" "$wid" 10) || x11_fail "$what: no box opened"
-    /usr/bin/python3 "$here/a11y_probe.py" box "$game_pid" 10 "$title_file" "$text_file" ||
+    "$x11_python" "$here/a11y_probe.py" box "$game_pid" 10 "$title_file" "$text_file" ||
         x11_fail "$what: the program reports no open box through AT-SPI"
     timeout 10 xdotool windowactivate --sync "$box" 2>/dev/null || true
     shot=$(settled_shot "$what")
@@ -130,11 +115,7 @@ check_box() {
 # close_box KEY: answers the open box with KEY and waits until it is gone.
 close_box() {
     xdotool key "$1"
-    deadline=$(($(now_ms) + 10000))
-    while [[ -n $(x11_other_windows "$game_pid" "$wid") ]]; do
-        (($(now_ms) < deadline)) || x11_fail "the box stayed open after $1"
-        sleep 0.05
-    done
+    x11_wait_no_other_window "$game_pid" "$wid" 10 || x11_fail "the box stayed open after $1"
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
 }
 
@@ -175,12 +156,7 @@ xdotool keyup Down
 check_box game-over
 close_box Return
 
-xdotool key ctrl+q
-x11_wait_other_window "$game_pid" "$wid" 10 >/dev/null || x11_fail "Ctrl+Q opened no box"
-xdotool key Return
-deadline=$(($(now_ms) + 10000))
-while kill -0 "$game_pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
-kill -0 "$game_pid" 2>/dev/null && x11_fail "the game still runs after the quit box was answered"
+x11_quit_game
 
 ((failures == 0)) || x11_fail "$failures texts not read whole"
 x11_log "PASS: labels and the four boxes read whole on a $screen screen at scale $scale"

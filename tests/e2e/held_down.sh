@@ -8,21 +8,19 @@
 # than a piece or two may land at full speed (a tenth of a second would drop five): the score
 # tells how many did.
 #
-# usage: held_down.sh GAME_BINARY LAYOUT_HEADER
+# usage: held_down.sh GAME_BINARY
 set -euo pipefail
 
-game=${1:?usage: held_down.sh GAME_BINARY LAYOUT_HEADER}
-layout_header=${2:?usage: held_down.sh GAME_BINARY LAYOUT_HEADER}
+game=${1:?usage: held_down.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=held_down
-source "$here/x11_session.sh"
-caption=$x11_game_caption
+source "$here/../../scripts/lib/real_window.sh"
 source "$here/well_watch.sh"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 
 x11_start 1024x768x24
-x11_open_game "$game" "$caption"
+x11_open_game "$game"
 well_find
 
 # Level 1 drops a piece one row every 500 ms.
@@ -32,7 +30,7 @@ level_rows_per_s=2
 # the level's, or if more than two pieces landed (4 points each) while Down held.
 check_pace() {
     local rate score
-    score=$(well_label_value "$layout_header" Punkty)
+    score=$(well_label_value Punkty)
     x11_log "$1: score $score"
     [[ -n $score ]] || x11_fail "$1: no score read"
     ((score <= 8)) || x11_fail "$1: $((score / 4)) pieces landed at full speed while the keys were elsewhere"
@@ -73,7 +71,7 @@ xdotool keydown Down windowfocus "$other" keyup Down
 timeout 10 xdotool windowactivate --sync "$other" || x11_fail "could not activate xmessage"
 if [[ -n $(x11_other_windows "$game_pid" "$wid") ]]; then
     x11_fail "a box of the game opened while the keys were with another window:" \
-        "the game went on at full speed; score $(well_label_value "$layout_header" Punkty)"
+        "the game went on at full speed; score $(well_label_value Punkty)"
 fi
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window again"
 x11_stop_pid "$other_pid"

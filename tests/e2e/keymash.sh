@@ -11,21 +11,20 @@ set -euo pipefail
 
 game=${1:?usage: keymash.sh GAME_BINARY [SECONDS]}
 duration=${2:-60}
-x11_name=keymash
-source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
-caption=$x11_game_caption
-
-[[ -x $game ]] || x11_fail "no game binary at $game"
 seed=${KEYMASH_SEED:-$$}
 RANDOM=$seed
+x11_name="keymash (seed $seed)"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/real_window.sh"
+
+[[ -x $game ]] || x11_fail "no game binary at $game"
 
 x11_start 1024x768x24
-x11_open_game "$game" "$caption"
+x11_open_game "$game"
 sleep 1
 
 alive() {
     kill -0 "$game_pid" 2>/dev/null ||
-        x11_fail "the game died (seed $seed); output: $(tail -n 20 "$x11_workdir/game.log")"
+        x11_fail "the game died; output: $(tail -n 20 "$x11_workdir/game.log")"
 }
 
 rss_samples=()
@@ -54,7 +53,7 @@ pick() {
     picked=${options[RANDOM % ${#options[@]}]}
 }
 
-x11_log "mashing keys for $duration s (seed $seed)"
+x11_log "mashing keys for $duration s"
 sample_rss
 keys_sent=0
 end=$(($(now_ms) + duration * 1000))
@@ -109,13 +108,13 @@ read -r first final low high m1 m2 m3 < <(printf '%s\n' "${rss_samples[@]}" | aw
 x11_log "sent $keys_sent keys, answered $boxes_answered boxes"
 x11_log "VmRSS over ${#rss_samples[@]} samples (kB): first $first, final $final, min $low, max $high;" \
     "medians of the thirds $m1, $m2, $m3"
-((final < first + 30 * 1024)) || x11_fail "resident memory grew from $first kB to $final kB (seed $seed)"
+((final < first + 30 * 1024)) || x11_fail "resident memory grew from $first kB to $final kB"
 if ((m2 > m1 + 5 * 1024 && m3 > m2 + 5 * 1024)); then
-    x11_fail "resident memory climbs steadily: medians $m1, $m2, $m3 kB (seed $seed)"
+    x11_fail "resident memory climbs steadily: medians $m1, $m2, $m3 kB"
 fi
 
 # Still answering: the title reads back, and the pause command changes the picture.
-[[ $(xdotool getwindowname "$wid") == "$caption" ]] || x11_fail "the window no longer reports its title"
+[[ $(xdotool getwindowname "$wid") == "$x11_game_caption" ]] || x11_fail "the window no longer reports its title"
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window after mashing"
 x11_stable_screenshot "$x11_workdir/before-pause.ppm" 5 || true
 xdotool key ctrl+p
@@ -128,7 +127,7 @@ for ((i = 0; i < 20; i++)); do
     fi
     sleep 0.1
 done
-((changed)) || x11_fail "Ctrl+P changed nothing on the screen (seed $seed)"
+((changed)) || x11_fail "Ctrl+P changed nothing on the screen"
 
 # Quit. A game left running behind the quit box may end and open its own box first; answer
 # whatever box is open until the program is gone.
@@ -144,8 +143,5 @@ for ((attempt = 1; attempt <= 5; attempt++)); do
     while kill -0 "$game_pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
     kill -0 "$game_pid" 2>/dev/null || break
 done
-kill -0 "$game_pid" 2>/dev/null && x11_fail "the game did not end on Ctrl+Q and Return (seed $seed)"
-status=0
-wait "$game_pid" || status=$?
-((status == 0)) || x11_fail "the game ended with status $status (seed $seed); output: $(tail -n 20 "$x11_workdir/game.log")"
+x11_expect_exit "$game_pid" "$x11_workdir/game.log"
 x11_log "PASS: $duration s of keys, game alive and answering, memory steady, quit with status 0"

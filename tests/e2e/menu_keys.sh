@@ -10,14 +10,13 @@ set -euo pipefail
 game=${1:?usage: menu_keys.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=menu_keys
-source "$here/x11_session.sh"
-caption=$x11_game_caption
+source "$here/../../scripts/lib/real_window.sh"
 source "$here/well_watch.sh"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 
 x11_start 1024x768x24
-x11_open_game "$game" "$caption"
+x11_open_game "$game"
 well_find
 
 xdotool key ctrl+n

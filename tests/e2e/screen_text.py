@@ -1,10 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Texts of the program and texts read back from the screen.
+"""Texts of the program against texts read back from the screen.
 
-  screen_text.py labels LAYOUT_HEADER
-      One line per label of the play area: "NAME<TAB>CAPTION<TAB>LEFT TOP WIDTH HEIGHT" (twips),
-      read from the label table of the given header.
   screen_text.py compare EXPECTED_FILE READ_FILE [extra]
       Exit status 0 when every word of the expected text was read back, in order and whole.
       With "extra", other words may stand before and after the expected run (a title bar's
@@ -14,7 +11,6 @@ Words are compared with Polish letters folded to their base letters, case ignore
 punctuation dropped, because OCR misses small marks. A word still matches a misread one
 within a small edit distance, but never a word cut short: "wy" is not "wyjść?".
 """
-import re
 import sys
 import unicodedata
 
@@ -97,23 +93,7 @@ def compare(expected_path, read_path, extra):
     return 1
 
 
-LABEL = re.compile(r'\{\s*"(\w+)",\s*"([^"]*)",\s*\{\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)\s*\}')
-
-
-def labels(header):
-    with open(header, encoding="utf-8") as f:
-        source = f.read()
-    found = LABEL.findall(source)
-    if not found:
-        sys.exit(f"{header}: no label table")
-    for name, caption, *rect in found:
-        print(f"{name}\t{caption}\t{' '.join(rect)}")
-    return 0
-
-
 def main(argv):
-    if len(argv) == 3 and argv[1] == "labels":
-        return labels(argv[2])
     if len(argv) in (4, 5) and argv[1] == "compare" and argv[4:] in ([], ["extra"]):
         return compare(argv[2], argv[3], len(argv) == 5)
     sys.exit(__doc__)

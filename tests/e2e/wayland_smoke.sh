@@ -12,7 +12,7 @@ set -euo pipefail
 game=${1:?usage: wayland_smoke.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=wayland_smoke
-source "$here/x11_session.sh"
+source "$here/../../scripts/lib/real_window.sh"
 source "$here/well_watch.sh"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
@@ -47,7 +47,7 @@ game_pid=$x11_last_pid
 
 # The window is up once the well's frame shows and the picture has settled.
 deadline=$(($(now_ms) + 30000))
-until x11_stable_screenshot "$well_shot" 5 && well_probe frame "$well_shot" >/dev/null; do
+until x11_stable_screenshot "$well_shot" 5 && x11_find_frame "$well_shot"; do
     kill -0 "$game_pid" 2>/dev/null || x11_fail "the game ended at start: $(tail -n 20 "$x11_workdir/game.log")"
     (($(now_ms) < deadline)) || x11_fail "no play area shown within 30 s; game output: $(tail -n 20 "$x11_workdir/game.log")"
 done
@@ -56,9 +56,7 @@ well_find
 # Maximised: the play area is centred across the output, and the background picture (blue
 # tones only) fills the window to near both sides (inside the decoration's border) and near
 # the bottom of the output (the picture is 700 twips shorter than the window).
-read -r frame_l _ frame_r _ _ < <(well_probe frame "$well_shot")
-ekran_left=$((frame_l - 2400 * well_pitch / 360))
-ekran_centre=$((ekran_left + 6375 * well_pitch / 360 / 2))
+ekran_centre=$((ekran_x + $(x11_twips_px "${x11_layout[kEkranWidth]}") / 2))
 ((ekran_centre - out_x - out_w / 2 <= 3 && out_x + out_w / 2 - ekran_centre <= 3)) ||
     x11_fail "the play area (centre x $ekran_centre) is not centred on the ${out_w} px wide output"
 mid_y=$((out_y + out_h / 2))
@@ -96,16 +94,16 @@ until x11_screenshot "$x11_workdir/quit.ppm" && awk -v s="$(box_share "$x11_work
 done
 
 # The box's whole title and text: the box is the light grey region over the window.
-/usr/bin/python3 "$here/a11y_probe.py" box "$game_pid" 10 "$x11_workdir/quit-title.txt" "$x11_workdir/quit-text.txt" ||
+"$x11_python" "$here/a11y_probe.py" box "$game_pid" 10 "$x11_workdir/quit-title.txt" "$x11_workdir/quit-text.txt" ||
     x11_fail "the program reports no open box through AT-SPI"
 x11_stable_screenshot "$x11_workdir/quit.ppm" 5 || true
-read -r box_l box_t box_r box_b < <(well_probe bbox "$x11_workdir/quit.ppm" $((out_x + 10)) $((out_y + 90)) \
+read -r box_l box_t box_r box_b < <(x11_probe bbox "$x11_workdir/quit.ppm" $((out_x + 10)) $((out_y + 90)) \
     $((out_x + out_w - 10)) $((out_y + out_h - 10)) 239 239 239) || x11_fail "the quit box is not to be found"
 x11_log "quit box at x $box_l-$box_r, y $box_t-$box_b"
 x11_ocr "$x11_workdir/quit.ppm" "$box_l" "$box_t" $((box_r - box_l + 1)) $((box_b - box_t + 1)) 4 >"$x11_workdir/quit-read.txt"
 text_failures=0
 for part in title text; do
-    if verdict=$(/usr/bin/python3 "$here/screen_text.py" compare "$x11_workdir/quit-$part.txt" "$x11_workdir/quit-read.txt" extra); then
+    if verdict=$("$x11_python" "$here/screen_text.py" compare "$x11_workdir/quit-$part.txt" "$x11_workdir/quit-read.txt" extra); then
         x11_log "quit box $part reads whole: \"$(tr '\n' ' ' <"$x11_workdir/quit-$part.txt" | sed 's/ *$//')\""
     else
         x11_log "FAIL: quit box $part: $verdict"

@@ -1,20 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Watching the well of the game in screenshots. Source after x11_session.sh; well_find must
-# run first, with the game's window on the screen.
+# Watching the well of the game in screenshots. Source after scripts/lib/real_window.sh;
+# well_find must run first, with the game's window on the screen.
 
-well_probe() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/screen_probe.py" "$@"; }
 well_shot=$x11_workdir/well.ppm
 
-# well_find: sets well_l well_t well_r well_b (inside the frame, inclusive) and well_pitch
-# (the width of a cell) from a settled screenshot.
+# well_find: x11_find_frame on a settled screenshot (well_l well_t well_r well_b, well_pitch,
+# ekran_x ekran_y and the frame's edges).
 well_find() {
-    local frame_l frame_t frame_r frame_b pen
     x11_stable_screenshot "$well_shot" 10 || x11_fail "the screen did not settle within 10 s"
-    read -r frame_l frame_t frame_r frame_b well_pitch < <(well_probe frame "$well_shot") ||
-        x11_fail "no frame of the well on the screen"
-    # The outline is 7 pixels wide at 24 pixels a cell.
-    pen=$(((well_pitch * 7 + 23) / 24))
-    well_l=$((frame_l + pen)) well_t=$((frame_t + pen)) well_r=$((frame_r - pen)) well_b=$((frame_b - pen))
+    x11_find_frame "$well_shot" || x11_fail "no frame of the well on the screen ($well_shot)"
     x11_log "well inside x $well_l-$well_r, y $well_t-$well_b, cells of $well_pitch px"
 }
 
@@ -22,7 +16,7 @@ well_find() {
 # first lit pixel row and column, -1 when none).
 well_read() {
     x11_screenshot "$well_shot"
-    read -r well_lit well_top well_left < <(well_probe well "$well_shot" "$well_l" "$well_t" "$well_r" "$well_b")
+    read -r well_lit well_top well_left < <(x11_probe well "$well_shot" "$well_l" "$well_t" "$well_r" "$well_b")
 }
 
 # well_wait_lit TIMEOUT_S: waits until something shows in the well.
@@ -76,18 +70,10 @@ well_fall_rate() {
         'BEGIN { printf "%.2f\n", px / pitch / (ms / 1000) }'
 }
 
-# well_label_value LAYOUT_HEADER NAME: the number OCR reads in the named label of the play
-# area on a settled screenshot (empty when it reads none).
+# well_label_value NAME: the number OCR reads in the named label of the play area on a settled
+# screenshot (empty when it reads none).
 well_label_value() {
-    local frame_l frame_t ekran_x ekran_y rect
     x11_stable_screenshot "$well_shot" 10 || true
-    read -r frame_l frame_t _ _ _ < <(well_probe frame "$well_shot") || return 0
-    # The frame stands 2400 twips right of the play area's left side and 240 below its top.
-    ekran_x=$((frame_l - 2400 * well_pitch / 360)) ekran_y=$((frame_t - 240 * well_pitch / 360))
-    rect=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/screen_text.py" labels "$1" |
-        awk -F'\t' -v name="$2" '$1 == name { print $3 }')
-    [[ -n $rect ]] || x11_fail "no label $2 in $1"
-    set -- $rect
-    x11_ocr "$well_shot" $((ekran_x + $1 * well_pitch / 360)) $((ekran_y + $2 * well_pitch / 360)) \
-        $(($3 * well_pitch / 360)) $(($4 * well_pitch / 360)) 7 clear-top | tr -cd '0-9'
+    x11_find_frame "$well_shot" || return 0
+    x11_ocr "$well_shot" $(x11_label_box "$1") 7 clear-top | tr -cd '0-9'
 }

@@ -3,8 +3,8 @@
 """Reads the play area out of a binary PPM screenshot.
 
   screen_probe.py frame SHOT
-      "LEFT TOP RIGHT BOTTOM PITCH": the outer edges of the cyan frame of the well (inclusive)
-      and the width of one cell, in screen pixels. Exit status 1 when there is no frame.
+      "LEFT TOP RIGHT BOTTOM PITCH": the outer edges of the frame of the well (inclusive) and
+      the width of one cell, in screen pixels. Exit status 1 when there is no frame.
   screen_probe.py well SHOT LEFT TOP RIGHT BOTTOM
       "LIT TOPROW LEFTCOL": inside the given rectangle, the number of pixels that are not
       black, the first pixel row holding any of them and the first pixel column (-1 when none).
@@ -15,13 +15,15 @@
 import re
 import sys
 
-CYAN = b"\x00\xff\xff"
-# The frame measures 3855 twips across, a cell 360.
-FRAME_TWIPS = 3855
-CELL_TWIPS = 360
-# The outline is 7 pixels wide, 14 at scale 2.
-PEN_MIN = 4
-PEN_MAX = 16
+import layout
+
+LAYOUT = layout.constants()
+FRAME_COLOUR = bytes(LAYOUT["kRamkaColor"])
+FRAME_TWIPS = LAYOUT["kRamka"][2]
+CELL_TWIPS = LAYOUT["kCellPitch"][0]
+# The outline's width at scale 1, doubled at scale 2, with room for rounding either way.
+PEN_MIN = LAYOUT["kRamkaPenPixels"][0] // 2 + 1
+PEN_MAX = LAYOUT["kRamkaPenPixels"][0] * 2 + 2
 
 
 def read_ppm(path):
@@ -35,27 +37,27 @@ def read_ppm(path):
     return width, height, memoryview(data)[fields.end():]
 
 
-def cyan_counts(width, height, pixels):
+def frame_colour_counts(width, height, pixels):
     cols = [0] * width
     rows = [0] * height
     stride = width * 3
     for y in range(height):
         row = bytes(pixels[y * stride:(y + 1) * stride])
-        start = row.find(CYAN)
+        start = row.find(FRAME_COLOUR)
         while start >= 0:
             if start % 3 == 0:
                 cols[start // 3] += 1
                 rows[y] += 1
-                start = row.find(CYAN, start + 3)
+                start = row.find(FRAME_COLOUR, start + 3)
             else:
-                start = row.find(CYAN, start + 1)
+                start = row.find(FRAME_COLOUR, start + 1)
     return cols, rows
 
 
 def outer_edges(counts):
-    """First and last index of the outline's two sides: runs of neighbouring lines rich in cyan
-    that are as narrow as the outline's pen. A stack of cyan cells makes wider runs, and a box
-    over part of a side only shortens it."""
+    """First and last index of the outline's two sides: runs of neighbouring lines rich in the
+    frame's colour that are as narrow as the outline's pen. A stack of cells of that colour makes
+    wider runs, and a box over part of a side only shortens it."""
     peak = max(counts)
     if peak < 100:
         return None
@@ -75,7 +77,7 @@ def outer_edges(counts):
 
 def frame(path):
     width, height, pixels = read_ppm(path)
-    cols, rows = cyan_counts(width, height, pixels)
+    cols, rows = frame_colour_counts(width, height, pixels)
     horizontal = outer_edges(cols)
     vertical = outer_edges(rows)
     if not horizontal or not vertical:

@@ -1,10 +1,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Shared helpers for driving a real X window: an Xvfb server with the openbox window manager,
-# programs started by PID, windows found by exact title, screenshots and /proc figures.
-# Source it from bash; it sets an EXIT trap that stops everything it started, by PID, newest first.
+# Driving the game in a real X window, for the end-to-end tests, the measuring scripts and the
+# README's screenshot: an Xvfb server with the openbox window manager, programs started by PID,
+# windows found by exact title, the maximised state, the quit and its exit status, screenshots,
+# the play area found on them by its frame and measured with the program's own layout, OCR and
+# /proc figures. Source it from bash; it sets an EXIT trap that stops everything it started, by
+# PID, newest first. Set x11_name first: it heads every line it logs.
 #
 # A window manager is needed for a maximised window to really fill the screen, and for
 # windowactivate to give keyboard focus so that menu shortcuts fire.
+
+x11_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# python3 on PATH may be a slow wrapper; the system's own interpreter starts at once.
+x11_python=${SPADORN_PYTHON:-/usr/bin/python3}
 
 # The game window's exact title.
 x11_game_caption='Vorlen`s Spadorn'
@@ -172,29 +179,36 @@ proc_cpu_ticks() {
 }
 
 # x11_launch_window LOGFILE TITLE PROGRAM [ARGS...]: starts a program and waits for its visible
-# window titled exactly TITLE; sets x11_last_pid and x11_window. A window that is created but
-# never mapped happens now and then when a program starts the moment the window manager is up:
-# such a program is stopped and started once more.
+# window titled exactly TITLE; sets x11_last_pid, x11_window and x11_launched_ms (the clock just
+# before the launch that showed the window). A window that is created but never mapped happens
+# now and then when a program starts the moment the window manager is up: such a program is
+# stopped and started once more.
 x11_launch_window() {
     local log=$1 title=$2 attempt
     shift 2
     for attempt in 1 2; do
+        x11_launched_ms=$(now_ms)
         x11_launch "$log" "$@"
         if x11_window=$(x11_find_window "$x11_last_pid" "$title" $((attempt == 1 ? 15 : 30))); then
             return 0
         fi
-        kill -0 "$x11_last_pid" 2>/dev/null || x11_fail "$1 ended at start: $(tail -n 20 "$log")"
+        kill -0 "$x11_last_pid" 2>/dev/null || x11_fail "$* ended at start: $(tail -n 20 "$log")"
         x11_log "no window titled \"$title\" mapped (attempt $attempt)"
         x11_stop_pid "$x11_last_pid"
     done
     x11_fail "no window titled \"$title\" after two starts; output: $(tail -n 20 "$log")"
 }
 
-# x11_open_game GAME CAPTION: starts the game (x11_launch_window, log game.log), gives its window the
-# keyboard focus, and sets game_pid and wid.
-x11_open_game() {
-    x11_launch_window "$x11_workdir/game.log" "$2" "$1"
+# x11_start_game GAME: starts the game (x11_launch_window with its caption, log game.log) and
+# sets game_pid and wid.
+x11_start_game() {
+    x11_launch_window "$x11_workdir/game.log" "$x11_game_caption" "$1"
     game_pid=$x11_last_pid wid=$x11_window
+}
+
+# x11_open_game GAME: x11_start_game, then gives the window the keyboard focus.
+x11_open_game() {
+    x11_start_game "$1"
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
 }
 
@@ -204,9 +218,21 @@ x11_expect_exit() {
     local pid=$1 log=$2 deadline status=0
     deadline=$(($(now_ms) + 10000))
     while kill -0 "$pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
-    kill -0 "$pid" 2>/dev/null && x11_fail "the game still runs 10 s after the quit box was answered"
+    kill -0 "$pid" 2>/dev/null && x11_fail "the program still runs 10 s after it was told to quit"
     wait "$pid" || status=$?
-    ((status == 0)) || x11_fail "the game ended with status $status; output: $(tail -n 20 "$log")"
+    ((status == 0)) || x11_fail "the program ended with status $status; output: $(tail -n 20 "$log")"
+}
+
+# x11_quit_game: Ctrl+Q to the focused game (game_pid, wid), Return in the box it opens, and the
+# game must end by itself with status 0.
+x11_quit_game() {
+    local box
+    xdotool key ctrl+q
+    box=$(x11_wait_other_window "$game_pid" "$wid" 10) || x11_fail "Ctrl+Q opened no box"
+    x11_log "quit box $box: \"$(xdotool getwindowname "$box" 2>/dev/null || true)\""
+    timeout 10 xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    x11_expect_exit "$game_pid" "$x11_workdir/game.log"
 }
 
 # x11_net_wm_state WID: the window manager's state atoms of a window, one line.
@@ -224,6 +250,30 @@ x11_frame_extents() {
     local extents
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
     echo "${extents:-0 0 0 0}"
+}
+
+# x11_fills_screen WID: true when the window manager holds the window maximised both ways and
+# the window with its decoration lies on the screen, as wide as it and at least 85 % as tall
+# (a desktop may keep a panel). Sets win_x win_y win_w win_h (the window without decoration).
+x11_fills_screen() {
+    local sw sh fl fr ft fb
+    read -r sw sh < <(x11_screen_size)
+    read -r win_x win_y win_w win_h < <(x11_geometry "$1")
+    read -r fl fr ft fb < <(x11_frame_extents "$1")
+    x11_is_maximised "$1" && ((win_x - fl >= 0 && win_y - ft >= 0 && win_x + win_w + fr <= sw &&
+        win_y + win_h + fb <= sh && win_w + fl + fr >= sw - 2 && win_h + ft + fb >= sh * 85 / 100))
+}
+
+# x11_wait_maximised WID TIMEOUT_S: waits until x11_fills_screen holds (the window manager may
+# take a moment after the window first shows, or after the screen changed size); fails if not.
+x11_wait_maximised() {
+    local deadline=$(($(now_ms) + $2 * 1000))
+    until x11_fills_screen "$1"; do
+        (($(now_ms) < deadline)) || x11_fail "window ${win_w}x${win_h}+${win_x}+${win_y} (decoration" \
+            "$(x11_frame_extents "$1")) is not maximised on $(x11_screen_size | tr ' ' x): state \"$(x11_net_wm_state "$1")\""
+        sleep 0.05
+    done
+    x11_log "maximised: ${win_w}x${win_h}+${win_x}+${win_y} on $(x11_screen_size | tr ' ' x)"
 }
 
 # x11_ocr SHOT X Y W H PSM [OPTION...]: the text tesseract reads (Polish) in a rectangle of a
@@ -293,4 +343,42 @@ x11_wait_no_other_window() {
         (($(now_ms) < deadline)) || return 1
         sleep 0.05
     done
+}
+
+# The program's layout (display/window_layout.h) and piece colours (display/palette.h), as
+# layout.py describes them: x11_layout[NAME], x11_label_names, x11_label_caption[NAME],
+# x11_label_rect[NAME], x11_palette.
+x11_layout_shell=$("$x11_python" "$x11_lib/layout.py" shell) || x11_fail "could not read the program's layout"
+eval "$x11_layout_shell"
+unset x11_layout_shell
+
+# x11_probe COMMAND SHOT [ARGS...]: screen_probe.py, which reads the play area out of a screenshot.
+x11_probe() { "$x11_python" "$x11_lib/screen_probe.py" "$@"; }
+
+# x11_find_frame SHOT: finds the frame of the well on a screenshot and sets, in screen pixels:
+# frame_l frame_t frame_r frame_b (its outer edges), well_l well_t well_r well_b (inside it),
+# well_pitch (the width of a cell) and ekran_x ekran_y (the play area's top-left corner).
+# Returns 1 when there is no frame.
+x11_find_frame() {
+    local pen ramka
+    read -r frame_l frame_t frame_r frame_b well_pitch < <(x11_probe frame "$1") || return 1
+    # The outline's width in pixels grows with the cells (the scale), rounded up.
+    pen=$(((well_pitch * x11_layout[kRamkaPenPixels] * x11_layout[kTwipsPerPixel] + x11_layout[kCellPitch] - 1) /
+        x11_layout[kCellPitch]))
+    well_l=$((frame_l + pen)) well_t=$((frame_t + pen)) well_r=$((frame_r - pen)) well_b=$((frame_b - pen))
+    read -r -a ramka <<<"${x11_layout[kRamka]}"
+    ekran_x=$((frame_l - $(x11_twips_px "${ramka[0]}"))) ekran_y=$((frame_t - $(x11_twips_px "${ramka[1]}")))
+}
+
+# x11_twips_px TWIPS: the length in screen pixels, at the scale of the last x11_find_frame.
+x11_twips_px() { echo $(($1 * well_pitch / x11_layout[kCellPitch])); }
+
+# x11_label_box NAME: "X Y WIDTH HEIGHT" on the screen of a label of the play area, from the last
+# x11_find_frame.
+x11_label_box() {
+    local rect
+    [[ -n ${x11_label_rect[$1]:-} ]] || x11_fail "no label $1 in display/window_layout.h"
+    read -r -a rect <<<"${x11_label_rect[$1]}"
+    echo $((ekran_x + $(x11_twips_px "${rect[0]}"))) $((ekran_y + $(x11_twips_px "${rect[1]}"))) \
+        "$(x11_twips_px "${rect[2]}")" "$(x11_twips_px "${rect[3]}")"
 }
