@@ -18,6 +18,7 @@ namespace spadorn {
 // On X11 the window is deactivated only a while after the server has moved the keyboard
 // focus away (Qt waits in case the focus comes straight back), and a held key would keep
 // acting meanwhile; the server's own focus-out therefore counts at once.
+// Guarded by main_window_focus_test and the real-window held_down.sh.
 class FocusLossWatch : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:

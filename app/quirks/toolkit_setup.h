@@ -11,7 +11,7 @@ namespace spadorn {
 // paint, so that the server is not still reading what is about to be drawn over. That wait
 // cost more than the copy it saves, and made the game's share of the processor depend on
 // which cores the game and the server happened to share. A QT_XCB_NO_MITSHM the user has set
-// is left as it is.
+// is left as it is. Guarded by assumptions_test; the gain is measured by bench/measure_app.sh.
 void setUpToolkit();
 
 } // namespace spadorn
