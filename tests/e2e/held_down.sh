@@ -14,14 +14,9 @@ set -euo pipefail
 game=${1:?usage: held_down.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=held_down
-source "$here/../../scripts/lib/real_window.sh"
 source "$here/well_watch.sh"
 
-[[ -x $game ]] || x11_fail "no game binary at $game"
-
-x11_start 1024x768x24
-x11_open_game "$game"
-well_find
+well_open_game "$game"
 
 # Level 1 drops a piece one row every 500 ms.
 level_rows_per_s=2

@@ -10,14 +10,9 @@ set -euo pipefail
 game=${1:?usage: menu_keys.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=menu_keys
-source "$here/../../scripts/lib/real_window.sh"
 source "$here/well_watch.sh"
 
-[[ -x $game ]] || x11_fail "no game binary at $game"
-
-x11_start 1024x768x24
-x11_open_game "$game"
-well_find
+well_open_game "$game"
 
 xdotool key ctrl+n
 well_wait_lit 5 || x11_fail "Ctrl+N showed no piece"

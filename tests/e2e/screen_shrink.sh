@@ -10,7 +10,6 @@ set -euo pipefail
 game=${1:?usage: screen_shrink.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=screen_shrink
-source "$here/../../scripts/lib/real_window.sh"
 source "$here/well_watch.sh"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"

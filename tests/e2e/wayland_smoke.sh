@@ -12,7 +12,6 @@ set -euo pipefail
 game=${1:?usage: wayland_smoke.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=wayland_smoke
-source "$here/../../scripts/lib/real_window.sh"
 source "$here/well_watch.sh"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"

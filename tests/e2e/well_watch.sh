@@ -1,8 +1,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Watching the well of the game in screenshots. Source after scripts/lib/real_window.sh;
-# well_find must run first, with the game's window on the screen.
+# Watching the well of the game in screenshots, on top of scripts/lib/real_window.sh (sourced
+# here; set x11_name first). well_find must run first, with the game's window on the screen.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/real_window.sh"
 
 well_shot=$x11_workdir/well.ppm
+
+# well_open_game GAME: a 1024x768 display with its window manager, the game's window there with
+# the keyboard focus, and its well found.
+well_open_game() {
+    [[ -x $1 ]] || x11_fail "no game binary at $1"
+    x11_start 1024x768x24
+    x11_open_game "$1"
+    well_find
+}
 
 # well_find: x11_find_frame on a settled screenshot (well_l well_t well_r well_b, well_pitch,
 # ekran_x ekran_y and the frame's edges).
