@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/quirks/focus_loss_watch.h"
 
+#include "app/quirks/quirk_log.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -29,6 +32,7 @@ FocusLossWatch::FocusLossWatch(QWidget& window, std::function<void()> lost)
     : QObject(&window)
     , m_window(window)
     , m_lost(std::move(lost))
+    , m_expectsX11Events(QGuiApplication::platformName() == QLatin1String("xcb"))
 {
     window.installEventFilter(this);
     if (QCoreApplication* application = QCoreApplication::instance())
@@ -45,8 +49,11 @@ void FocusLossWatch::watchMenu(QMenu& menu) { connect(&menu, &QMenu::aboutToShow
 
 bool FocusLossWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    m_sawX11Event = true;
     // Only a window that has been shown has a native handle to compare with.
-    if (eventType == "xcb_generic_event_t" && m_window.internalWinId() != 0
+    if (m_window.internalWinId() != 0
         && isFocusLeaving(*static_cast<const xcb_generic_event_t*>(message), m_window.internalWinId()))
         m_lost();
     return false;
@@ -57,6 +64,12 @@ bool FocusLossWatch::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusOut:
     case QEvent::WindowDeactivate:
+        if (m_expectsX11Events && !m_sawX11Event && !m_warned) {
+            m_warned = true;
+            qCWarning(lcQuirks, "no X11 event has reached the focus watch: a held key ends only when Qt deactivates the window");
+        }
+        m_lost();
+        break;
     case QEvent::Hide:
         m_lost();
         break;

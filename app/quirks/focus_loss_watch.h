@@ -17,7 +17,8 @@ namespace spadorn {
 //
 // On X11 the window is deactivated only a while after the server has moved the keyboard
 // focus away (Qt waits in case the focus comes straight back), and a held key would keep
-// acting meanwhile; the server's own focus-out therefore counts at once.
+// acting meanwhile; the server's own focus-out therefore counts at once. The server's events reach
+// the watch under Qt's name for them; should they not, the first loss of focus on X11 says so.
 // Guarded by main_window_focus_test and the real-window held_down.sh.
 class FocusLossWatch : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
 
     void watchMenu(QMenu& menu);
 
+    // Whether the server's events should reach nativeEventFilter(): on X11, unless told otherwise.
+    void setExpectsX11Events(bool expects) { m_expectsX11Events = expects; }
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
@@ -35,6 +39,9 @@ protected:
 private:
     QWidget& m_window;
     std::function<void()> m_lost;
+    bool m_expectsX11Events { false };
+    bool m_sawX11Event { false };
+    bool m_warned { false };
 };
 
 } // namespace spadorn

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -154,6 +155,35 @@ private slots:
         event.mode = XCB_NOTIFY_MODE_NORMAL;
         QVERIFY(!watch->nativeEventFilter("xcb_generic_event_t", &event, nullptr));
         QCOMPARE(w.tickInterval(), interval);
+    }
+
+    // On X11 the server's events must reach the watch; the first loss of focus tells when none has.
+    void focus_watch_warns_when_no_x11_event_reached_it_data()
+    {
+        QTest::addColumn<bool>("eventSeen");
+        QTest::newRow("no event seen") << false;
+        QTest::newRow("an event seen") << true;
+    }
+
+    void focus_watch_warns_when_no_x11_event_reached_it()
+    {
+        QFETCH(bool, eventSeen);
+        WindowUnderTest w;
+        auto* watch = w.window.findChild<FocusLossWatch*>();
+        QVERIFY(watch);
+        watch->setExpectsX11Events(true);
+        if (eventSeen) {
+            xcb_generic_event_t event {};
+            event.response_type = XCB_KEY_PRESS;
+            watch->nativeEventFilter("xcb_generic_event_t", &event, nullptr);
+        } else {
+            QTest::ignoreMessage(QtWarningMsg,
+                "no X11 event has reached the focus watch: a held key ends only when Qt deactivates the window");
+        }
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(&w.window, &deactivate);
+        QCoreApplication::sendEvent(&w.window, &deactivate);
     }
 
     void no_game_over_follows_a_box_answered_while_down_was_held()
