@@ -58,43 +58,51 @@ pick() {
 }
 
 # close_game_windows: closes every box or menu of the game with Escape (No in the quit box, OK
-# in the others) until only the main window is left.
+# in the others) until only the main window is left. A dropped menu holds the keyboard by
+# itself; a box is a managed window and gets the focus first.
 close_game_windows() {
     local attempt box
     for ((attempt = 0; attempt < 10; attempt++)); do
         box=$(x11_other_windows "$game_pid" "$wid" | tail -n1)
         [[ -n $box ]] || return 0
-        timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || true
+        if ! xwininfo -id "$box" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+            timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || true
+        fi
         xdotool key Escape
         x11_wait_no_other_window "$game_pid" "$wid" 1 || true
     done
     [[ -z $(x11_other_windows "$game_pid" "$wid") ]] || x11_fail "the game's boxes would not close with Escape"
 }
 
-# wm_ready OLD_CHECK: true once a window manager other than the one whose check window was
-# OLD_CHECK has announced itself on the root window.
+# wm_ready: true while the window manager named on the root window has its check window. The
+# root window keeps naming a window manager that died; its window is gone, though a new one
+# may get the same id.
 wm_check_window() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ { print $NF }'; }
 wm_ready() {
     local check
     check=$(wm_check_window)
-    [[ -n $check && $check != "$1" ]] && xprop -id "$check" _NET_WM_NAME >/dev/null 2>&1
+    [[ -n $check ]] && xprop -id "$check" _NET_WM_NAME >/dev/null 2>&1
 }
 
 # restart_wm N: kills the running openbox by its PID, with SIGKILL on odd N (no chance to let go
 # of its windows) and SIGTERM on even N, and starts a new one, which must take over.
 restart_wm() {
-    local old_check deadline
-    old_check=$(wm_check_window)
+    local deadline
     if (($1 % 2)); then
         kill -KILL "$wm_pid" 2>/dev/null || true
         wait "$wm_pid" 2>/dev/null || true
     else
         x11_stop_pid "$wm_pid"
     fi
+    deadline=$(($(now_ms) + 5000))
+    while wm_ready; do
+        (($(now_ms) < deadline)) || x11_fail "the killed openbox's check window outlived it by 5 s"
+        sleep 0.02
+    done
     x11_launch "$x11_workdir/openbox-$1.log" openbox --sm-disable
     wm_pid=$x11_last_pid
     deadline=$(($(now_ms) + 15000))
-    until wm_ready "$old_check"; do
+    until wm_ready; do
         kill -0 "$wm_pid" 2>/dev/null || x11_fail "openbox ended at restart $1: $(cat "$x11_workdir/openbox-$1.log")"
         (($(now_ms) < deadline)) || x11_fail "openbox did not come back within 15 s at restart $1"
         sleep 0.05
@@ -121,6 +129,7 @@ flipper_pid=$x11_last_pid
 flip_start=$(now_ms)
 restarts=0
 keys=0
+game_overs=0
 while kill -0 "$flipper_pid" 2>/dev/null; do
     elapsed=$(($(now_ms) - flip_start))
     if ((restarts < wm_restarts && elapsed >= (restart_after + restarts * 4) * 1000)); then
@@ -140,57 +149,70 @@ while kill -0 "$flipper_pid" 2>/dev/null; do
     keys=$((keys + 1))
     sleep "0.0$((1 + RANDOM % 5))"
     alive "the focus flipping"
+    # A held Down soon ends a game. The game-over box is answered where it is, without taking the
+    # focus from the flipper, and a new game starts in whichever window has the focus then.
+    for box in $(x11_other_windows "$game_pid" "$wid"); do
+        # The box may be gone already: the window manager restarts or another Escape closed it.
+        xdotool key --window "$box" Escape 2>/dev/null || true
+        game_overs=$((game_overs + 1))
+        xdotool key ctrl+n
+    done
     (($(now_ms) - flip_start < (flip_seconds + 20) * 1000)) || x11_fail "focus_flipper did not end by itself"
 done
 wait "$flipper_pid" || x11_fail "focus_flipper failed: $(cat "$x11_workdir/flipper.log")"
 flips=$(sed -n 's/.*flips=\([0-9]*\).*/\1/p' "$x11_workdir/flipper.log")
-x11_log "$(cat "$x11_workdir/flipper.log"), $keys key actions"
+x11_log "$(cat "$x11_workdir/flipper.log"), $keys key actions, $game_overs Escapes sent to boxes"
 # One flip at most every 50 ms and the X round trip: fewer than one every 100 ms means no storm.
 ((${flips:-0} >= flip_seconds * 10)) || x11_fail "only ${flips:-0} focus changes in $flip_seconds s"
 ((restarts == wm_restarts)) || x11_fail "only $restarts window manager restarts happened during the flipping"
 x11_stop_pid "$other_pid"
 
-# --- Menus and boxes with Down held.
-close_game_windows
-timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window after the flipping"
-xdotool key ctrl+n
+# wait_game_window KIND TIMEOUT_S: waits for a menu (KIND menu, a window the window manager
+# does not handle) or a box (KIND box) of the game; prints its id.
+wait_game_window() {
+    local deadline=$(($(now_ms) + $2 * 1000)) window kind
+    while (($(now_ms) < deadline)); do
+        for window in $(x11_other_windows "$game_pid" "$wid"); do
+            kind=box
+            xwininfo -id "$window" 2>/dev/null | grep -q 'Override Redirect State: yes' && kind=menu
+            [[ $kind == "$1" ]] && { echo "$window"; return 0; }
+        done
+        sleep 0.05
+    done
+    return 1
+}
+
+# --- Menus and boxes with Down held: Down goes down in the same breath as the key that opens the
+# menu or box, stays held inside it for a while, and is let go inside it or after it closed.
 x11_log "menus and boxes with Down held for $menu_seconds s"
 opened=0
 end=$(($(now_ms) + menu_seconds * 1000))
 while (($(now_ms) < end)); do
+    close_game_windows
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
-    xdotool keydown Down
-    # The Informacje and Gra menus, the quit box, and the about box from the Informacje menu.
-    pick quit menu-i menu-g about
-    case $picked in
-    quit) xdotool key ctrl+q ;;
-    menu-i) xdotool key alt+i ;;
-    menu-g) xdotool key alt+g ;;
-    about) xdotool key alt+i ;;
-    esac
-    if ! menu=$(x11_wait_other_window "$game_pid" "$wid" 5); then
+    # A fresh game each time, so that the pieces that land while Down is held never end it.
+    xdotool key ctrl+n
+    # The quit box, the Informacje and Gra menus, and a box from the Informacje menu.
+    pick quit:ctrl+q:box menu-i:alt+i:menu menu-g:alt+g:menu about:alt+i:menu
+    IFS=: read -r what opener kind <<<"$picked"
+    xdotool keydown Down key "$opener"
+    if ! wait_game_window "$kind" 5 >/dev/null; then
         xdotool keyup Down
-        x11_fail "$picked opened nothing (seed $seed)"
+        x11_fail "$what opened no $kind (seed $seed)"
     fi
-    if [[ $picked == about ]]; then
-        # The first entry of the dropped menu is "O programie"; either entry opens a box.
-        xdotool keyup Down key Home Return
-        deadline=$(($(now_ms) + 5000))
-        until box=$(x11_other_windows "$game_pid" "$wid" | grep -vx "$menu" | head -n1) && [[ -n $box ]]; do
-            (($(now_ms) < deadline)) || x11_fail "Return in the Informacje menu opened no box (seed $seed)"
-            sleep 0.05
-        done
+    if [[ $what == about ]]; then
+        # Either entry of the menu opens a box; the held Down may have moved between them.
+        xdotool keyup Down key Return
+        wait_game_window box 5 >/dev/null || x11_fail "Return in the Informacje menu opened no box (seed $seed)"
         xdotool keydown Down
     fi
     opened=$((opened + 1))
-    sleep "0.$((RANDOM % 5))"
-    # Down is let go inside the box or menu half of the time, after it closes otherwise.
+    # Long enough, now and then, for the X server's auto-repeat to start inside.
+    sleep "0.$((RANDOM % 9))"
     ((RANDOM % 2)) && xdotool keyup Down
     close_game_windows
     xdotool keyup Down
     alive "the menus and boxes"
-    # A game that ended on the held Down starts again.
-    ((RANDOM % 4)) || xdotool key ctrl+n
 done
 x11_log "opened and closed $opened menus and boxes"
 
