@@ -31,7 +31,8 @@ RANDOM=$seed
 sanitizer_log=$x11_workdir/sanitizer
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:quarantine_size_mb=16}:log_path=$sanitizer_log"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}:log_path=$sanitizer_log"
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../lsan.supp}
+# A suppressed leak is no report: its summary stays out of the report files.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/../lsan.supp}:print_suppressions=0"
 
 flip_seconds=50       # the focus flipping, window manager restarts included
 restart_after=30      # seconds into the flipping when the restarts begin
