@@ -4,12 +4,22 @@
 # (engine, display, the Qt tests on the offscreen platform and the real-window test under Xvfb),
 # the Debian package (lintian, apt, its metadata and its unpacked binary in a real window),
 # the engine and display tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# short key-mashing run of the game. Stops at the first stage that fails.
+# short key-mashing run of the game; then the whole program under both sanitizers: its Qt tests,
+# a minute of key mashing and the desktop storm. Stops at the first stage that fails.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 jobs=2
 keymash_seconds=${KEYMASH_SECONDS:-10}
+asan_keymash_seconds=${ASAN_KEYMASH_SECONDS:-60}
+# Leaks are errors. ASan's default quarantine of freed memory grows the game by the hundreds of
+# megabytes over a minute of keys, which the key-mashing memory check would take for a leak.
+# The suppressions name only leaks of libraries outside the project.
+sanitizer_env=(
+    ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:quarantine_size_mb=16
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+)
 summary=()
 started=$SECONDS
 
@@ -45,7 +55,8 @@ build_release() {
 }
 
 test_release() {
-    ctest --preset release
+    # The desktop storm runs on the sanitizer build below.
+    ctest --preset release -LE e2e-storm
 }
 
 build_asan() {
@@ -67,6 +78,24 @@ keymash() {
     bash tests/e2e/keymash.sh build/release/app/startup/spadorn "$keymash_seconds"
 }
 
+build_asan_app() {
+    cmake --preset asan-app
+    cmake --build --preset asan-app -j"$jobs"
+}
+
+test_asan_app() {
+    env "${sanitizer_env[@]}" ctest --preset asan-app -LE e2e
+}
+
+keymash_asan_app() {
+    env "${sanitizer_env[@]}" bash tests/e2e/keymash.sh build/asan-app/app/startup/spadorn "$asan_keymash_seconds"
+}
+
+desktop_storm_asan_app() {
+    env "${sanitizer_env[@]}" bash tests/e2e/desktop_storm.sh build/asan-app/app/startup/spadorn \
+        build/asan-app/tests/e2e/focus_flipper
+}
+
 stage "install packages" bash scripts/setup.sh
 stage "build release" build_release
 stage "tests, release (ctest)" test_release
@@ -74,6 +103,10 @@ stage "package: lintian, apt, unpacked binary in a real window" package
 stage "build asan" build_asan
 stage "tests, asan + ubsan (ctest)" test_asan
 stage "key mashing, ${keymash_seconds} s" keymash
+stage "build asan-app (the whole program)" build_asan_app
+stage "tests without a real window, asan-app (ctest)" test_asan_app
+stage "key mashing, asan-app, ${asan_keymash_seconds} s" keymash_asan_app
+stage "desktop storm, asan-app" desktop_storm_asan_app
 
 print_summary
 echo "test.sh: all stages passed in $((SECONDS - started)) s"
