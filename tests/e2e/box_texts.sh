@@ -82,20 +82,28 @@ xdotool key ctrl+p
 # the box open.
 check_box() {
     local what=$1 box title_file=$x11_workdir/$1-title.txt text_file=$x11_workdir/$1-text.txt
-    local bx by bw bh fl fr ft fb shot read_text longest
+    local bx by bw bh fl fr ft fb shot read_text longest deadline
     box=$(x11_wait_other_window "$game_pid" "$wid" 10) || x11_fail "$what: no box opened"
     "$x11_python" "$here/a11y_probe.py" box "$game_pid" 10 "$title_file" "$text_file" ||
         x11_fail "$what: the program reports no open box through AT-SPI"
     timeout 10 xdotool windowactivate --sync "$box" 2>/dev/null || true
-    shot=$(settled_shot "$what")
-    read -r bx by bw bh < <(x11_geometry "$box")
-    read -r fl fr ft fb < <(x11_frame_extents "$box")
+    # The window manager places a box a moment after it is mapped (under load, visibly later):
+    # the box must come to lie wholly on the screen within a few seconds.
+    deadline=$(($(now_ms) + 5000))
+    while :; do
+        read -r bx by bw bh < <(x11_geometry "$box")
+        read -r fl fr ft fb < <(x11_frame_extents "$box")
+        ((bx - fl < 0 || by - ft < 0 || bx + bw + fr > screen_w || by + bh + fb > screen_h)) || break
+        if (($(now_ms) >= deadline)); then
+            x11_log "FAIL: $what: the box reaches beyond the ${screen_w}x${screen_h} screen"
+            failures=$((failures + 1))
+            x11_keep_workdir=1
+            break
+        fi
+        sleep 0.05
+    done
     x11_log "$what box ${bw}x${bh}+${bx}+${by}, decoration $fl $fr $ft $fb"
-    if ((bx - fl < 0 || by - ft < 0 || bx + bw + fr > screen_w || by + bh + fb > screen_h)); then
-        x11_log "FAIL: $what: the box reaches beyond the ${screen_w}x${screen_h} screen"
-        failures=$((failures + 1))
-        x11_keep_workdir=1
-    fi
+    shot=$(settled_shot "$what")
     # The box's own text, with its buttons' words beside it, in lines short enough to read.
     read_text=$(x11_ocr "$shot" "$bx" "$by" "$bw" "$bh" 4)
     check_text "$what text" "$text_file" "$read_text" extra
