@@ -12,6 +12,7 @@ layout_header=${2:?usage: accessibility.sh GAME_BINARY LAYOUT_HEADER}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=accessibility
 source "$here/x11_session.sh"
+x11_need dbus-daemon dbus-send /usr/bin/python3 pyatspi
 caption=$x11_game_caption
 source "$here/well_watch.sh"
 

@@ -15,6 +15,7 @@ scale=${4:-1}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name="box_texts $screen x$scale"
 source "$here/x11_session.sh"
+x11_need tesseract dbus-daemon dbus-send /usr/bin/python3 pyatspi
 caption=$x11_game_caption
 
 [[ -x $game ]] || x11_fail "no game binary at $game"

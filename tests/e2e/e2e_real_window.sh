@@ -11,6 +11,7 @@ game=${1:?usage: e2e_real_window.sh GAME_BINARY PALETTE_HEADER}
 palette_header=${2:?usage: e2e_real_window.sh GAME_BINARY PALETTE_HEADER}
 x11_name=e2e
 source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+x11_need
 caption=$x11_game_caption
 
 [[ -x $game ]] || x11_fail "no game binary at $game"

@@ -18,6 +18,7 @@ x11_name=held_down
 source "$here/x11_session.sh"
 caption=$x11_game_caption
 source "$here/well_watch.sh"
+x11_need xmessage /usr/bin/python3
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 

@@ -13,6 +13,7 @@ game=${1:?usage: keymash.sh GAME_BINARY [SECONDS]}
 duration=${2:-60}
 x11_name=keymash
 source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+x11_need
 caption=$x11_game_caption
 
 [[ -x $game ]] || x11_fail "no game binary at $game"

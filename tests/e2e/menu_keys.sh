@@ -13,6 +13,7 @@ x11_name=menu_keys
 source "$here/x11_session.sh"
 caption=$x11_game_caption
 source "$here/well_watch.sh"
+x11_need tesseract /usr/bin/python3
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 

@@ -13,6 +13,7 @@ x11_name=screen_shrink
 source "$here/x11_session.sh"
 caption=$x11_game_caption
 source "$here/well_watch.sh"
+x11_need xrandr /usr/bin/python3
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 

@@ -13,6 +13,7 @@ desktop_file=${2:?usage: smoke_window.sh GAME_BINARY DESKTOP_FILE}
 icon_sizes='16 24 32 48 64 128 256'
 x11_name=smoke
 source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+x11_need
 caption=$x11_game_caption
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
