@@ -37,8 +37,17 @@ echo "ldd: every library of /usr/games/spadorn found"
 
 step "/usr/games/spadorn under xvfb-run"
 in_root apt-get install -y -q --no-install-recommends xvfb xauth xdotool >/dev/null
-in_root xvfb-run -a -s '-screen 0 1024x768x24 -nolisten tcp' \
-    bash /tmp/installed_smoke.sh /usr/games/spadorn "$caption"
+# xvfb-run waits forever when Xvfb reports ready before xvfb-run starts waiting for it, which
+# happens on a busy machine; the smoke test itself ends within a minute. So a run that times out
+# is made again, twice at most.
+for attempt in 1 2 3; do
+    status=0
+    in_root timeout 120 xvfb-run -a -s '-screen 0 1024x768x24 -nolisten tcp' \
+        bash /tmp/installed_smoke.sh /usr/games/spadorn "$caption" || status=$?
+    ((status == 124)) || break
+    echo "xvfb-run did not end within 120 s (attempt $attempt)"
+done
+((status == 0)) || fail "the game under xvfb-run (exit status $status)"
 
 step "apt-get purge spadorn"
 in_root apt-get purge -y -q spadorn
