@@ -28,7 +28,9 @@ name=$(basename "$deb")
 
 step "apt-get install ./$name"
 in_root apt-get update -qq
-in_root apt-get install -y -q "/tmp/$name"
+in_root apt-get install -y -q "/tmp/$name" >"$scratch/apt.log" 2>&1 ||
+    fail "apt-get install: $(tail -n 30 "$scratch/apt.log")"
+echo "apt installed $(grep -c '^Setting up ' "$scratch/apt.log") packages, spadorn among them"
 in_root dpkg-query -W -f='${Package} ${Version} ${db:Status-Status}\n' spadorn
 in_root dpkg -L spadorn >"$scratch/files"
 missing=$(in_root ldd /usr/games/spadorn | grep 'not found' || true)
@@ -36,7 +38,8 @@ missing=$(in_root ldd /usr/games/spadorn | grep 'not found' || true)
 echo "ldd: every library of /usr/games/spadorn found"
 
 step "/usr/games/spadorn under xvfb-run"
-in_root apt-get install -y -q --no-install-recommends xvfb xauth xdotool >/dev/null
+in_root apt-get install -y -q --no-install-recommends xvfb xauth xdotool >"$scratch/apt.log" 2>&1 ||
+    fail "apt-get install xvfb xauth xdotool: $(tail -n 30 "$scratch/apt.log")"
 # xvfb-run waits forever when Xvfb reports ready before xvfb-run starts waiting for it, which
 # happens on a busy machine; the smoke test itself ends within a minute. So a run that times out
 # is made again, twice at most.
@@ -50,7 +53,8 @@ done
 ((status == 0)) || fail "the game under xvfb-run (exit status $status)"
 
 step "apt-get purge spadorn"
-in_root apt-get purge -y -q spadorn
+in_root apt-get purge -y -q spadorn >"$scratch/apt.log" 2>&1 || fail "apt-get purge: $(tail -n 30 "$scratch/apt.log")"
+grep '^Purging\|^Removing' "$scratch/apt.log"
 state=$(in_root dpkg-query -W -f='${db:Status-Status}' spadorn 2>/dev/null || true)
 [[ -z $state || $state == not-installed ]] || fail "after the purge dpkg says: $state"
 left=()
