@@ -93,7 +93,7 @@ stage "install packages" bash scripts/setup.sh
 stage "build release" build_release
 stage "tests, release (ctest)" test_release
 stage "package: reproducible, hardened, lintian, apt, real window, clean-room install" package
-stage "unit tier in a chroot with the listed dependencies only" unit_chroot
+stage "chroot: plain build with the build dependencies only, then the unit tier" unit_chroot
 stage "build asan" build_asan
 stage "tests, asan + ubsan (ctest)" test_asan
 stage "key mashing, ${keymash_seconds} s" keymash
