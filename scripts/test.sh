@@ -64,13 +64,12 @@ test_asan() {
         ctest --preset asan
 }
 
-# The package twice, the second time in a fresh folder of another name: the two must be the
+# The package twice, each from scratch, in two folders of different names: the two must be the
 # same to the bit. The first is then checked, and installed in a fresh chroot.
 package() {
     local first second
     bash scripts/package.sh build/package | tee build/package.log
     first=$(tail -n1 build/package.log)
-    rm -rf build/package-again
     bash scripts/package.sh build/package-again | tee build/package-again.log
     second=$(tail -n1 build/package-again.log)
     echo
