@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package as a release is made: in a fresh build folder, a plain configure (the
-# game alone, no tests),
-# optimised, with the hardening flags of a Debian build, then CPack. The same sources give the
-# same package: SOURCE_DATE_EPOCH, which the resource compiler and the archive's time stamps
-# follow, is the time of the last commit, or in a tree without git of the newest entry of
-# packaging/changelog, unless the caller has set it.
+# game alone, no tests), optimised, with the hardening flags of a Debian build, then CPack. The
+# same sources give the same package: SOURCE_DATE_EPOCH, which the resource compiler and the
+# archive's time stamps follow, is the time of the last commit, or in a tree without git of the
+# newest entry of packaging/changelog, unless the caller has set it.
 #
 # usage: package.sh [BUILD_DIR]   (default build/package); prints the package's path last.
 set -euo pipefail

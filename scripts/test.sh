@@ -68,6 +68,7 @@ test_asan() {
 # same to the bit. The first is then checked, and installed in a fresh chroot.
 package() {
     local first second
+    mkdir -p build
     bash scripts/package.sh build/package | tee build/package.log
     first=$(tail -n1 build/package.log)
     bash scripts/package.sh build/package-again | tee build/package-again.log
