@@ -10,11 +10,11 @@
 #
 # usage: check_package.sh PACKAGE.deb BUILD_DIR   (the build scripts/package.sh made it in)
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
 usage="usage: check_package.sh PACKAGE.deb BUILD_DIR"
 deb=$(realpath "${1:?$usage}")
-build=${2:?$usage}
+build=$(realpath "${2:?$usage}")
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/spadorn-package.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
