@@ -5,7 +5,8 @@
 # chroot_tarball [PACKAGE...] prints the path of a tarball of such a chroot with PACKAGE... added.
 # It is kept in $SPADORN_CHROOT_CACHE (default /var/cache/spadorn-chroot) under a name made from
 # the package list and the archive entries, and made again when older than a day, so a second
-# run on the same machine skips the download while a fresh machine makes its own.
+# run on the same machine skips the download while a fresh machine makes its own. Tarballs not
+# used for two days are removed.
 #
 # chroot_unpack TARBALL DIR unpacks one into DIR; chroot_run DIR COMMAND... runs a command in it
 # with /proc, /dev/pts and /dev/shm mounted in a private mount and PID namespace: the mounts
@@ -56,6 +57,8 @@ chroot_tarball() {
     key=$( (echo "$suite $packages"; cat "$sources") | sha256sum | cut -c1-16)
     tarball=$chroot_cache/$suite-minbase-$key.tar
     mkdir -p "$chroot_cache"
+    # Tarballs of package lists no longer asked for are not kept long.
+    find "$chroot_cache" -maxdepth 1 -name '*-minbase-*.tar' -mmin +2880 -delete
     if [[ -f $tarball ]] && [[ -z $(find "$tarball" -mmin +1440) ]]; then
         echo "chroot: cached $tarball (${packages:-minbase only})" >&2
     else
