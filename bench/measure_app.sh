@@ -25,7 +25,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=${1:-$here/../build/release}
-game=$build_dir/app/startup/spadorn
+game=$build_dir/app/spadorn
 probe=$build_dir/bench/tools/spadorn_probe
 bare=$build_dir/bench/tools/bare_qt_window
 watch=$build_dir/bench/tools/damage_watch

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-game=${1:-build/release/app/startup/spadorn}
+game=${1:-build/release/app/spadorn}
 output=${2:-assets/screenshot.png}
 x11_name=screenshot
 source scripts/lib/real_window.sh

@@ -1,31 +1,57 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian 12 packages the project needs. `setup.sh game` installs only what building
-# and running the game takes; without an argument everything for building, running, testing and
-# measuring it. Safe to run again: when every package is already installed it only says so.
+# Installs the Debian 12 packages the project needs, by group (CONTRIBUTING.md says what each is
+# for). `setup.sh game` installs only what building and running the game takes; without an
+# argument everything for building, running, testing and measuring it; `setup.sh GROUP...` the
+# groups named; `setup.sh --list GROUP...` only prints their packages, one a line. Safe to run
+# again: when every package is already installed it only says so.
 set -euo pipefail
 
-game_packages=(
-    build-essential g++ cmake
-    qt6-base-dev qt6-translations-l10n qt6-wayland libgl-dev libxcb1-dev
-    fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
+declare -A groups=(
+    # Building the game: a plain `cmake -B build && cmake --build build`.
+    [build]="build-essential cmake pkgconf qt6-base-dev libxcb1-dev"
+    # Running it: what the package depends on and recommends beside its libraries.
+    [run]="qt6-translations-l10n fonts-urw-base35 fonts-dejavu-core qt6-wayland"
+    # Building the tests (BUILD_TESTING=ON).
+    [test-build]="libgtest-dev"
+    # Running the tests that need no display (ctest -L unit): the fonts and Polish texts the Qt
+    # tests compare against, the validators of the packaging metadata, and the asset script.
+    [unit]="qt6-translations-l10n fonts-urw-base35 fonts-dejavu-core desktop-file-utils appstream man-db dpkg-dev python3"
+    # Running the real-window tests (ctest -L e2e), the key-mashing run and the desktop storm (its
+    # focus flipper is built against Xlib).
+    [e2e]="xvfb xauth xdotool x11-utils x11-apps imagemagick openbox x11-xserver-utils tesseract-ocr tesseract-ocr-pol weston dbus at-spi2-core python3 python3-pyatspi qt6-wayland fonts-dejavu-extra libx11-dev"
+    # The benchmarks (SPADORN_BUILD_BENCH=ON) and the measuring programs (SPADORN_BUILD_TOOLS=ON).
+    [bench]="libbenchmark-dev"
+    [tools]="libx11-dev libxdamage-dev"
+    # The package stage of scripts/test.sh: lintian, AppStream compose, hardening-check and the
+    # clean-room chroots.
+    [package]="lintian appstream appstream-compose dpkg-dev file devscripts mmdebstrap desktop-file-utils"
+    [coverage]="gcovr"
 )
-dev_packages=(
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils x11-apps imagemagick openbox
-    x11-xserver-utils tesseract-ocr tesseract-ocr-pol weston
-    dbus at-spi2-core python3-pyatspi libxdamage-dev libx11-dev
-    gcovr desktop-file-utils
-    lintian appstream appstream-compose dpkg-dev file man-db python3
-)
+game_groups=(build run)
+all_groups=(build run test-build unit e2e bench tools package coverage)
+
+packages_of() {
+    local group
+    for group in "$@"; do
+        [[ -n ${groups[$group]+set} ]] || { echo "setup: no package group $group (${!groups[*]})" >&2; exit 2; }
+        tr ' ' '\n' <<<"${groups[$group]}"
+    done | awk '!seen[$0]++'
+}
 
 case ${1:-all} in
-game) packages=("${game_packages[@]}") ;;
-all) packages=("${game_packages[@]}" "${dev_packages[@]}") ;;
-*)
-    echo "usage: setup.sh [game|all]" >&2
+--list)
+    shift
+    packages_of "$@"
+    exit 0
+    ;;
+game) mapfile -t packages < <(packages_of "${game_groups[@]}") ;;
+all) mapfile -t packages < <(packages_of "${all_groups[@]}") ;;
+-*)
+    echo "usage: setup.sh [game|all|GROUP...] | setup.sh --list GROUP..." >&2
     exit 2
     ;;
+*) mapfile -t packages < <(packages_of "$@") ;;
 esac
 
 missing=()

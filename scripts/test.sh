@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test: the release build with all its tests
-# (engine, display, the Qt tests on the offscreen platform and the real-window test under Xvfb),
-# the Debian package (lintian, apt, its metadata and its unpacked binary in a real window),
-# the engine and display tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# short key-mashing run of the game; then the whole program under both sanitizers: its Qt tests,
-# a minute of key mashing and the desktop storm. Stops at the first stage that fails.
+# (engine, display, the Qt tests on the offscreen platform and the real-window tests under Xvfb),
+# the Debian package (built twice in two folders and bit-identical, hardened, lintian, apt, its
+# metadata, its unpacked binary in a real window, and installed, run and purged in a fresh
+# chroot), the unit tier in a chroot holding only the listed dependencies, the engine and display
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short key-mashing run
+# of the game; then the whole program under both sanitizers: its Qt tests, a minute of key mashing
+# and the desktop storm. Stops at the first stage that fails.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+# A real-window test whose tools are missing fails here instead of reporting itself skipped.
+export SPADORN_E2E_REQUIRE_TOOLS=1
 
 jobs=2
 keymash_seconds=${KEYMASH_SECONDS:-10}
@@ -70,12 +75,29 @@ test_asan() {
         ctest --preset asan
 }
 
+# The package twice, each from scratch, in two folders of different names: the two must be the
+# same to the bit. The first is then checked, and installed in a fresh chroot.
 package() {
-    bash tests/packaging/check_package.sh build/release
+    local first second
+    mkdir -p build
+    bash scripts/package.sh build/package | tee build/package.log
+    first=$(tail -n1 build/package.log)
+    bash scripts/package.sh build/package-again | tee build/package-again.log
+    second=$(tail -n1 build/package-again.log)
+    echo
+    sha256sum "$first" "$second"
+    cmp "$first" "$second" || { echo "FAIL: two builds of the package differ (diffoscope tells where)" >&2; return 1; }
+    echo "reproducible: the two packages are bit-identical"
+    bash tests/packaging/check_package.sh "$first" build/package
+    bash tests/packaging/clean_room.sh "$first"
+}
+
+unit_chroot() {
+    bash tests/packaging/unit_chroot.sh
 }
 
 keymash() {
-    bash tests/e2e/keymash.sh build/release/app/startup/spadorn "$keymash_seconds"
+    bash tests/e2e/keymash.sh build/release/app/spadorn "$keymash_seconds"
 }
 
 build_asan_app() {
@@ -88,18 +110,19 @@ test_asan_app() {
 }
 
 keymash_asan_app() {
-    env "${sanitizer_env[@]}" bash tests/e2e/keymash.sh build/asan-app/app/startup/spadorn "$asan_keymash_seconds"
+    env "${sanitizer_env[@]}" bash tests/e2e/keymash.sh build/asan-app/app/spadorn "$asan_keymash_seconds"
 }
 
 desktop_storm_asan_app() {
-    env "${sanitizer_env[@]}" bash tests/e2e/desktop_storm.sh build/asan-app/app/startup/spadorn \
+    env "${sanitizer_env[@]}" bash tests/e2e/desktop_storm.sh build/asan-app/app/spadorn \
         build/asan-app/tests/e2e/focus_flipper
 }
 
 stage "install packages" bash scripts/setup.sh
 stage "build release" build_release
 stage "tests, release (ctest)" test_release
-stage "package: lintian, apt, unpacked binary in a real window" package
+stage "package: reproducible, hardened, lintian, apt, real window, clean-room install" package
+stage "chroot: plain build with the build dependencies only, then the unit tier" unit_chroot
 stage "build asan" build_asan
 stage "tests, asan + ubsan (ctest)" test_asan
 stage "key mashing, ${keymash_seconds} s" keymash

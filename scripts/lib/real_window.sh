@@ -23,6 +23,27 @@ x11_keep_workdir=0
 x11_log() { printf '%s: %s\n' "${x11_name:-x11}" "$*" >&2; }
 x11_fail() { x11_log "FAIL: $*"; x11_keep_workdir=1; exit 1; }
 
+# x11_need [TOOL...]: the programs a test drives the window with, beyond those every test here
+# uses (pyatspi: the Python module; tesseract: with its Polish data). When one is missing, the
+# test reports itself skipped to CTest (exit status 77), unless SPADORN_E2E_REQUIRE_TOOLS=1
+# (scripts/test.sh sets it): then a missing tool is a failure, so that CI never passes by skipping.
+x11_need() {
+    local tool missing=()
+    for tool in Xvfb openbox xprop xwininfo xdotool import convert "$@"; do
+        case $tool in
+        pyatspi) "$x11_python" -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi) ;;
+        tesseract) tesseract --list-langs 2>/dev/null | grep -qx pol || missing+=("tesseract with Polish") ;;
+        *) command -v "$tool" >/dev/null || missing+=("$tool") ;;
+        esac
+    done
+    ((${#missing[@]} == 0)) && return 0
+    if [[ ${SPADORN_E2E_REQUIRE_TOOLS:-0} == 1 ]]; then
+        x11_fail "not installed: ${missing[*]} (bash scripts/setup.sh)"
+    fi
+    x11_log "SKIP: not installed: ${missing[*]} (bash scripts/setup.sh)"
+    exit 77
+}
+
 # now_ms: wall-clock milliseconds.
 now_ms() { date +%s%3N; }
 
@@ -55,7 +76,7 @@ trap 'exit 130' INT TERM
 # x11_start [WIDTHxHEIGHTxDEPTH]: an Xvfb server on a free display, then openbox; exports DISPLAY.
 x11_start() {
     local screen=${1:-1024x768x24} fifo=$x11_workdir/displayfd display= deadline
-    command -v Xvfb >/dev/null || x11_fail "Xvfb is not installed (bash scripts/setup.sh)"
+    x11_need
     : >"$fifo"
     # -displayfd makes the server pick a free display and write its number once it accepts clients.
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fifo" \

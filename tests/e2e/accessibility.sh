@@ -11,6 +11,7 @@ game=${1:?usage: accessibility.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=accessibility
 source "$here/well_watch.sh"
+x11_need dbus-daemon dbus-send "$x11_python" pyatspi
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 

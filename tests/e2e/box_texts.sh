@@ -14,6 +14,7 @@ scale=${3:-1}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name="box_texts $screen x$scale"
 source "$here/../../scripts/lib/real_window.sh"
+x11_need tesseract dbus-daemon dbus-send "$x11_python" pyatspi
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 

@@ -18,6 +18,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 flipper=${2:-$(dirname "$game")/../../tests/e2e/focus_flipper}
 x11_name=desktop_storm
 source "$here/well_watch.sh"
+x11_need xmessage "$x11_python"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 [[ -x $flipper ]] || x11_fail "no focus_flipper at $flipper"

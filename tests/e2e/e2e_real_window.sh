@@ -10,6 +10,7 @@ set -euo pipefail
 game=${1:?usage: e2e_real_window.sh GAME_BINARY}
 x11_name=e2e
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/real_window.sh"
+x11_need
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 

@@ -15,6 +15,7 @@ game=${1:?usage: held_down.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=held_down
 source "$here/well_watch.sh"
+x11_need xmessage "$x11_python"
 
 well_open_game "$game"
 

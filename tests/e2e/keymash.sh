@@ -15,6 +15,7 @@ seed=${KEYMASH_SEED:-$$}
 RANDOM=$seed
 x11_name="keymash (seed $seed)"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/real_window.sh"
+x11_need
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 

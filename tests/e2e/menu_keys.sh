@@ -11,6 +11,7 @@ game=${1:?usage: menu_keys.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=menu_keys
 source "$here/well_watch.sh"
+x11_need tesseract "$x11_python"
 
 well_open_game "$game"
 

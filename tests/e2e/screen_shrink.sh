@@ -11,6 +11,7 @@ game=${1:?usage: screen_shrink.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=screen_shrink
 source "$here/well_watch.sh"
+x11_need xrandr "$x11_python"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 

@@ -13,6 +13,7 @@ desktop_file=${2:?usage: smoke_window.sh GAME_BINARY DESKTOP_FILE}
 icon_sizes='16 24 32 48 64 128 256'
 x11_name=smoke
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/real_window.sh"
+x11_need
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")

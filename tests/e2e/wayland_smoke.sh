@@ -13,9 +13,9 @@ game=${1:?usage: wayland_smoke.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=wayland_smoke
 source "$here/well_watch.sh"
+x11_need weston tesseract dbus-daemon dbus-send "$x11_python" pyatspi
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
-command -v weston >/dev/null || x11_fail "weston is not installed (bash scripts/setup.sh)"
 
 # weston's window with its title bar fits on the screen.
 x11_start 1280x1024x24

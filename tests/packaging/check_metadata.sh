@@ -19,11 +19,17 @@ out=$(desktop-file-validate "$desktop_file" 2>&1) || fail "desktop-file-validate
 echo "appstreamcli validate --no-net $metainfo"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "no release $version in $metainfo"
+# AppStream 1.0 reads the developer from <developer id=...><name>; <developer_name> is deprecated.
+grep -q '<developer id="[^"]\+">' "$metainfo" || fail "no <developer id=...> in $metainfo"
+! grep -q '<developer_name>' "$metainfo" || fail "$metainfo still has the deprecated <developer_name>"
 
 echo "man --warnings $manpage"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manpage" 2>&1 >/dev/null) ||
     fail "man could not format $manpage: $warnings"
 [[ -z $warnings ]] || fail "man page warnings: $warnings"
+for section in 'SEE ALSO' BUGS; do
+    grep -qE "^\.SH \"?$section\"?\$" "$manpage" || fail "the man page has no $section section"
+done
 head -n 5 "$manpage" | grep -q "^\.TH SPADORN 6 .*\"Spadorn $version\"" || fail "the man page header does not name version $version"
 
 newest=$(dpkg-parsechangelog -l "$changelog" -S Version)

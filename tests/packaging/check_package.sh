@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Debian package as a distribution and a player meet it: CPack makes it from a built tree;
-# its control fields hold the section and the run-time needs that no library link shows; lintian
-# finds no error and no warning, and no information tag beyond those kept on purpose; apt can
-# install it here; and unpacked into a scratch root, its desktop entry and metadata validate,
-# AppStream compose makes a component with an icon from it, and its binary passes the real-window
-# smoke test.
+# The Debian package as a distribution and a player meet it: its control fields hold the section
+# and the run-time needs that no library link shows; lintian finds no error, no warning and no
+# information tag; apt can install it here; its binary is hardened as a Debian build makes it
+# (hardening-check, and _FORTIFY_SOURCE on every compile line of the build) and carries no
+# .comment section; and unpacked into a scratch root, its desktop entry and metadata validate,
+# AppStream compose makes a component with an icon from it, and its binary passes the
+# real-window smoke test.
 #
-# usage: check_package.sh [BUILD_DIR]
+# usage: check_package.sh PACKAGE.deb BUILD_DIR   (the build scripts/package.sh made it in)
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
-build=${1:-build/release}
-# The only information tag kept: CPack strips the binary with plain strip, which leaves the
-# compiler's name and version in its .comment section.
-kept_info_tags=(binary-has-unneeded-section)
+usage="usage: check_package.sh PACKAGE.deb BUILD_DIR"
+deb=$(realpath "${1:?$usage}")
+build=$(realpath "${2:?$usage}")
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/spadorn-package.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -22,14 +22,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo; echo "-- $*"; }
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
-[[ -n $version ]] || fail "no project version in $build/CMakeCache.txt (configure the build first)"
-
-step "cpack -G DEB"
-rm -f "$build"/package/spadorn_*.deb
-(cd "$build" && cpack -G DEB -B package)
-debs=("$build"/package/spadorn_"$version"_*.deb)
-((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fail "expected one package spadorn_${version}_*.deb, found: ${debs[*]}"
-deb=$(realpath "${debs[0]}")
+[[ -n $version ]] || fail "no project version in $build/CMakeCache.txt"
+[[ $(basename "$deb") == spadorn_"$version"_*.deb ]] || fail "$(basename "$deb") is not spadorn_${version}_*.deb"
 
 step "control fields of $(basename "$deb")"
 dpkg-deb -f "$deb" Package Version Section Maintainer Depends Recommends
@@ -42,13 +36,10 @@ done
 [[ $(field Recommends) == qt6-wayland ]] || fail "Recommends $(field Recommends), not qt6-wayland"
 
 step "lintian"
-lintian --display-info --fail-on error,warning "$deb" 2>/dev/null | tee "$scratch/lintian.txt" ||
-    fail "lintian reports an error or a warning"
-while read -r severity _ tag _; do
-    [[ $severity == I: ]] || continue
-    [[ " ${kept_info_tags[*]} " == *" $tag "* ]] || fail "lintian information tag $tag is not one kept on purpose"
-done <"$scratch/lintian.txt"
-echo "lintian: no error, no warning; information tags kept: ${kept_info_tags[*]}"
+lintian --display-info --fail-on error,warning,info "$deb" 2>/dev/null | tee "$scratch/lintian.txt" ||
+    fail "lintian reports an error, a warning or an information tag"
+[[ ! -s $scratch/lintian.txt ]] || fail "lintian has something to say"
+echo "lintian: no error, no warning, no information tag"
 
 step "apt-get install --simulate"
 apt-get install --simulate "$deb" | tee "$scratch/apt.txt" | grep -E '^(Inst|Conf) ' || true
@@ -64,6 +55,26 @@ for file in usr/games/spadorn usr/share/man/man6/spadorn.6.gz usr/share/doc/spad
     usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/pl.vorlen.Spadorn.png; do
     [[ -s $root/$file ]] || fail "the package has no $file"
 done
+
+step "hardening of usr/games/spadorn"
+# Its exit status also counts the fortify line, which is checked below by other means.
+hardening-check "$root/usr/games/spadorn" >"$scratch/hardening.txt" || true
+cat "$scratch/hardening.txt"
+for feature in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' 'Immediate binding'; do
+    grep -q "^ $feature: yes" "$scratch/hardening.txt" || fail "hardening-check: $feature is not yes"
+done
+# hardening-check finds fortified calls only where the compiler could not prove a call safe, so
+# the flag itself is checked on every compile line.
+commands=$build/compile_commands.json
+[[ -s $commands ]] || fail "no $commands"
+compiles=$(grep -c '"command":' "$commands")
+unfortified=$(grep '"command":' "$commands" | grep -v -- '-D_FORTIFY_SOURCE=[1-9]' || true)
+((compiles > 0)) && [[ -z $unfortified ]] || fail "compile lines without _FORTIFY_SOURCE: $unfortified"
+echo "compile_commands.json: _FORTIFY_SOURCE on all $compiles compile lines"
+if readelf -S -W "$root/usr/games/spadorn" | grep -q ' \.comment '; then
+    fail "usr/games/spadorn keeps a .comment section"
+fi
+echo "usr/games/spadorn: no .comment section"
 
 step "desktop entry and metainfo"
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
