@@ -15,6 +15,7 @@ dev_packages=(
     xvfb xauth xdotool x11-utils x11-apps imagemagick openbox
     x11-xserver-utils tesseract-ocr tesseract-ocr-pol weston
     dbus at-spi2-core python3-pyatspi libxdamage-dev
+    xfwm4 mutter kwin-x11 kwin-wayland kwin-style-breeze sway dbus-x11
     gcovr desktop-file-utils
     lintian appstream appstream-compose dpkg-dev file man-db python3
 )
