@@ -43,8 +43,10 @@ public:
 
     const Engine& engine() const { return m_engine; }
     Engine& engine() { return m_engine; }
-    // Whether the first layout waits for the window manager's frame; on X11 by default.
-    void setWaitsForFrame(bool waits) { m_waitsForFrame = waits; }
+    // What the first layout waits for: the window manager's frame on X11, the compositor's
+    // first configure on Wayland, nothing elsewhere.
+    enum class FirstLayoutWait { None, Frame, Configure };
+    void setFirstLayoutWait(FirstLayoutWait wait) { m_firstLayoutWait = wait; }
     static constexpr int kFrameWaitMs = 200;
     const CellGrid& grid() const { return m_grid; }
     // The whole ticks of the rules run so far.
@@ -71,6 +73,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createMenus();
@@ -109,7 +112,9 @@ private:
     long long m_boxesOpened { 0 };
     long long m_ticksRun { 0 };
     bool m_laidOut { false };
-    bool m_waitsForFrame { false };
+    FirstLayoutWait m_firstLayoutWait { FirstLayoutWait::None };
+    bool m_resizedWhileVisible { false };
+    QSize m_laidOutFor;
     QElapsedTimer m_visibleFor;
 
     QTimer* m_tickTimer { nullptr };

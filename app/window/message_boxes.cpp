@@ -4,10 +4,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -19,7 +23,7 @@ namespace {
 constexpr int kReadableCharacters = 60;
 // Room beside the title for the buttons and margins of a title bar, in average characters of
 // the box's font: the window manager draws the title in a font of its own.
-constexpr int kTitleBarCharacters = 16;
+constexpr int kTitleBarCharacters = 24;
 // What a window manager's border and title bar add around a box, at most.
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
@@ -28,7 +32,14 @@ constexpr int kFrameHeight = 48;
 // cut a short box's title, and a box must never be wider or taller than the screen.
 class FittedBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    FittedBox(const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+        : QMessageBox(NoIcon, title, text, buttons, parent)
+    {
+        // A title, a close button and nothing else: a minimised box would go on blocking the
+        // game unseen, and every button less leaves the title more room.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        keepWordsWhole();
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -49,6 +60,18 @@ protected:
             if (isVisible())
                 fit();
             break;
+        case QEvent::WindowDeactivate:
+            // A Wayland compositor hands the keyboard to the game window when it is clicked,
+            // although the box blocks it: the game would then ignore every key. The box takes
+            // the keyboard back; a window of another program keeps it.
+            QTimer::singleShot(0, this, [box = QPointer<FittedBox>(this)] {
+                const QWindow* focus = QGuiApplication::focusWindow();
+                if (box && box->isVisible() && focus && focus != box->windowHandle()) {
+                    box->raise();
+                    box->activateWindow();
+                }
+            });
+            break;
         case QEvent::Move:
             // Now and then the box is mapped at the screen's corner with its title bar above
             // the screen, although it asked for its place; it is put back once.
@@ -65,6 +88,28 @@ protected:
 
 private:
     QRect available() const { return screen()->availableGeometry(); }
+
+    // A line wraps at a space, never after the hyphen inside a word such as
+    // "GPL-3.0-or-later": a word joiner follows each such hyphen on the screen, and screen
+    // readers get the text as it was given.
+    void keepWordsWhole()
+    {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label)
+            return;
+        const QString given = label->text();
+        QString shown;
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            shown += given[i];
+            if (given[i] == QLatin1Char('-') && i > 0 && i + 1 < given.size() && !given[i - 1].isSpace()
+                && !given[i + 1].isSpace())
+                shown += QChar(0x2060);
+        }
+        if (shown == given)
+            return;
+        label->setText(shown);
+        label->setAccessibleName(given);
+    }
 
     bool m_placedAgain { false };
 
@@ -131,7 +176,7 @@ MessageBoxes::MessageBoxes(QWidget* parent)
 
 bool MessageBoxes::askYesNo(const QString& title, const QString& text)
 {
-    FittedBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
+    FittedBox box(title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return exec(box) == QMessageBox::Yes;
@@ -139,7 +184,7 @@ bool MessageBoxes::askYesNo(const QString& title, const QString& text)
 
 void MessageBoxes::inform(const QString& title, const QString& text)
 {
-    FittedBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, m_parent);
+    FittedBox box(title, text, QMessageBox::Ok, m_parent);
     exec(box);
 }
 
