@@ -373,12 +373,16 @@ bool MainWindow::mayLayOutFirst()
     // A window manager that has put its frame round the window has usually also given it
     // its size; one that maps the window first and maximises it a moment later would
     // otherwise have the picture painted twice, once at the size it is about to leave.
-    // mutter frames the restored size first: a maximised window waits to fill the work area.
-    const bool framed = frameGeometry() != geometry();
-    if (framed && (!isMaximized() || frameGeometry().size() == screen()->availableGeometry().size()))
-        return true;
-    if (!m_visibleFor.isValid())
+    // mutter frames and reports the restored size first, then maximises: a window shown
+    // maximised waits until it fills the work area.
+    if (!m_visibleFor.isValid()) {
         m_visibleFor.start();
+        m_shownMaximised = isMaximized();
+    }
+    const bool framed = frameGeometry() != geometry();
+    const bool filled = isMaximized() && frameGeometry().size() == screen()->availableGeometry().size();
+    if (framed && (!m_shownMaximised || filled))
+        return true;
     return m_visibleFor.elapsed() >= kFrameWaitMs;
 }
 

@@ -116,6 +116,7 @@ private:
     bool m_resizedWhileVisible { false };
     QSize m_laidOutFor;
     QElapsedTimer m_visibleFor;
+    bool m_shownMaximised { false };
 
     QTimer* m_tickTimer { nullptr };
     QTimer* m_layoutTimer { nullptr };

@@ -176,7 +176,8 @@ check_box() {
     centre_x=$(((l + r) / 2)) centre_y=$(((t + b) / 2))
     x11_log "$name box at x $l-$r, y $t-$b; game window centre $((gx + gw / 2)),$((gy + gh / 2))"
     check "((l >= area_x && t >= area_y && r < area_x + area_w && b < area_y + area_h))" "$name box is not whole on the screen"
-    check "((centre_x - gx - gw / 2 <= 30 && gx + gw / 2 - centre_x <= 30 && centre_y - gy - gh / 2 <= 60 && gy + gh / 2 - centre_y <= 60))" \
+    # Across to a few pixels; down, window managers differ (mutter puts a dialog higher).
+    check "((centre_x - gx - gw / 2 <= 30 && gx + gw / 2 - centre_x <= 30 && centre_y >= gy + gh / 4 && centre_y <= gy + gh * 3 / 4))" \
         "$name box (centre $centre_x,$centre_y) is not centred over the game"
     click_game
     sleep 0.3
