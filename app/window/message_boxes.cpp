@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -27,6 +28,8 @@ constexpr int kTitleBarCharacters = 24;
 // What a window manager's border and title bar add around a box, at most.
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
+// How long a box waits for the keyboard it asked a Wayland compositor for.
+constexpr int kActivationWaitMs = 150;
 
 // A message box sized to its whole text and title: QMessageBox alone lets a window manager
 // cut a short box's title, and a box must never be wider or taller than the screen.
@@ -66,10 +69,8 @@ protected:
             // the keyboard back; a window of another program keeps it.
             QTimer::singleShot(0, this, [box = QPointer<FittedBox>(this)] {
                 const QWindow* focus = QGuiApplication::focusWindow();
-                if (box && box->isVisible() && focus && focus != box->windowHandle()) {
-                    box->raise();
-                    box->activateWindow();
-                }
+                if (box && box->isVisible() && focus && focus != box->windowHandle())
+                    box->takeKeyboardBack();
             });
             break;
         case QEvent::Move:
@@ -88,6 +89,23 @@ protected:
 
 private:
     QRect available() const { return screen()->availableGeometry(); }
+
+    void takeKeyboardBack()
+    {
+        raise();
+        activateWindow();
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return;
+        // mutter and sway do not pass the keyboard on at a program's request; a window mapped
+        // anew gets it. The box is mapped anew when the request has not helped.
+        QTimer::singleShot(kActivationWaitMs, this, [this] {
+            const QWindow* focus = QGuiApplication::focusWindow();
+            if (!isVisible() || !focus || focus == windowHandle())
+                return;
+            hide();
+            show();
+        });
+    }
 
     // A line wraps at a space, never after the hyphen inside a word such as
     // "GPL-3.0-or-later": a word joiner follows each such hyphen on the screen, and screen
@@ -164,7 +182,13 @@ int exec(QMessageBox& box)
     // The boxes show no icon, and their buttons none either.
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon());
-    return box.exec();
+    // A loop of its own rather than QDialog::exec(), which would end when the box is hidden
+    // to be mapped anew.
+    box.setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::exit);
+    box.show();
+    return loop.exec(QEventLoop::DialogExec);
 }
 
 } // namespace
