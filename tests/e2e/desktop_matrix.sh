@@ -94,15 +94,19 @@ check_opened() {
                 sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1)
             check "((r == 0 && b > 40))" "start $n: at $x,$y the output shows ($r,$g,$b), not the background: the window does not fill it"
         done
-        requests=$(grep -c 'xdg_toplevel@[0-9]*\.set_maximized' "$game_log" || true)
-        check "((requests <= 1))" "start $n: $requests maximise requests"
+        # The request that goes out with the mapping is answered by the first configure;
+        # none may follow it.
+        if grep -q 'xdg_toplevel@[0-9]*\.configure' "$game_log"; then
+            requests=$(sed -n '/xdg_toplevel@[0-9]*\.configure/,$p' "$game_log" | grep -c 'xdg_toplevel@[0-9]*\.set_maximized' || true)
+            check "((requests == 0))" "start $n: $requests maximise requests after the first configure"
+        fi
         if [[ $desktop != sway ]]; then
             state=$(sed -n 's/.*laid out for [0-9x]* *\(.*\)$/\1/p' "$game_log" | tail -n1)
             check "[[ \$state == *maximised* ]]" "start $n: the compositor did not maximise the window (\"$state\")"
         fi
     fi
     check "[[ \$sizes == *' ' && \$sizes != *' '*' '* ]]" "start $n: laid out at several sizes: $sizes"
-    x11_log "start $n: opened ${state:+($state) }laid out at ${sizes}${requests:+, $requests maximise request(s)}"
+    x11_log "start $n: opened ${state:+($state) }laid out at ${sizes}${requests:+, $requests maximise request(s) after the first configure}"
 }
 
 for ((n = 1; n < launches; n++)); do
@@ -132,10 +136,14 @@ rss_mb=$(($(proc_rss_kb "$game_pid") / 1024))
 x11_log "idle: ${cpu_pct} % of a core, ${rss_mb} MB resident"
 check "((cpu_pct <= idle_cpu_limit))" "idle CPU ${cpu_pct} % of a core"
 
-# click_game: a click on the game's background, left of the play area.
+# click_game: a click on the game's background, left of the play area. A nested compositor
+# follows the pointer only once it has entered its window: it comes in from outside.
 click_game() {
     read -r gx gy gw gh < <(game_area)
-    xdotool mousemove $((gx + 30)) $((gy + gh / 2)) click 1
+    [[ $desktop_kind == x11 ]] || { xdotool mousemove $((area_x + area_w + 20)) $((gy + gh / 2)); sleep 0.1; }
+    xdotool mousemove $((gx + 30)) $((gy + gh / 2))
+    sleep 0.1
+    xdotool click 1
 }
 [[ $desktop_kind == x11 ]] && { timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"; }
 [[ $desktop_kind == wayland ]] && click_game
@@ -161,8 +169,12 @@ box_geometry() {
 check_box() {
     local name=$1 keys=$2 answer=$3 deadline l t r b centre_x centre_y
     read -r gx gy gw gh < <(game_area)
-    # shellcheck disable=SC2086
-    xdotool key $keys
+    local key
+    for key in $keys; do
+        xdotool key "$key"
+        # A menu drops down as a popup surface of its own, which takes a moment.
+        sleep 1
+    done
     deadline=$(($(now_ms) + 10000))
     until read -r l t r b < <(box_geometry) && ((r - l > 60)); do
         if (($(now_ms) >= deadline)); then
@@ -177,8 +189,13 @@ check_box() {
     x11_log "$name box at x $l-$r, y $t-$b; game window centre $((gx + gw / 2)),$((gy + gh / 2))"
     check "((l >= area_x && t >= area_y && r < area_x + area_w && b < area_y + area_h))" "$name box is not whole on the screen"
     # Across to a few pixels; down, window managers differ (mutter puts a dialog higher).
-    check "((centre_x - gx - gw / 2 <= 30 && gx + gw / 2 - centre_x <= 30 && centre_y >= gy + gh / 4 && centre_y <= gy + gh * 3 / 4))" \
+    # weston and mutter place a Wayland window with a parent like any other (mutter centres
+    # only GTK's modal dialogs, through a protocol of GTK's own).
+    if [[ $desktop == weston || $desktop == mutter-wayland ]]; then
+        x11_log "$name box placed by $desktop, not checked for centring"
+    else check "((centre_x - gx - gw / 2 <= 30 && gx + gw / 2 - centre_x <= 30 && centre_y >= gy + gh / 4 && centre_y <= gy + gh * 3 / 4))" \
         "$name box (centre $centre_x,$centre_y) is not centred over the game"
+    fi
     click_game
     sleep 0.3
     xdotool key "$answer"
@@ -187,14 +204,16 @@ check_box() {
         if (($(now_ms) >= deadline)); then
             check false "$name: after a click on the game, $answer did not close the box"
             # Give the box the keyboard some other way, so that the run can go on.
-            [[ $desktop_kind == x11 ]] || xdotool mousemove $(((l + r) / 2)) $((t + 20)) click 1
+            [[ $desktop_kind == x11 ]] || xdotool mousemove $((area_x + area_w + 20)) $((t + 20)) mousemove $(((l + r) / 2)) $((t + 20)) click 1
             xdotool key "$answer"
             sleep 1
             return
         fi
         sleep 0.1
     done
-    x11_log "$name box: whole, centred, and $answer closed it after a click on the game"
+    x11_log "$name box: $answer closed it after a click on the game"
+    # The compositor hands the keyboard back to the game window after the box's surface is gone.
+    sleep 1
 }
 check_box quit ctrl+q Escape
 check_box about "alt+i Return" Return
