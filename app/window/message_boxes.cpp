@@ -31,6 +31,8 @@ constexpr int kFrameHeight = 48;
 // How long a box waits for the keyboard it asked a Wayland compositor for.
 constexpr int kActivationWaitMs = 150;
 
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 // A message box sized to its whole text and title: QMessageBox alone lets a window manager
 // cut a short box's title, and a box must never be wider or taller than the screen.
 class FittedBox : public QMessageBox {
@@ -66,7 +68,10 @@ protected:
         case QEvent::WindowDeactivate:
             // A Wayland compositor hands the keyboard to the game window when it is clicked,
             // although the box blocks it: the game would then ignore every key. The box takes
-            // the keyboard back; a window of another program keeps it.
+            // the keyboard back; a window of another program keeps it. X11 window managers
+            // keep it on the box themselves.
+            if (!onWayland())
+                break;
             QTimer::singleShot(0, this, [box = QPointer<FittedBox>(this)] {
                 const QWindow* focus = QGuiApplication::focusWindow();
                 if (box && box->isVisible() && focus && focus != box->windowHandle())
@@ -94,8 +99,6 @@ private:
     {
         raise();
         activateWindow();
-        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-            return;
         // mutter and sway do not pass the keyboard on at a program's request; a window mapped
         // anew gets it. The box is mapped anew when the request has not helped.
         QTimer::singleShot(kActivationWaitMs, this, [this] {
