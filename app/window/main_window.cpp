@@ -364,21 +364,23 @@ bool MainWindow::mayLayOutFirst()
         return true;
     if (!isVisible())
         return false;
+    if (!m_visibleFor.isValid()) {
+        m_visibleFor.start();
+        m_shownMaximised = isMaximized();
+    }
     if (m_firstLayoutWait == FirstLayoutWait::Configure) {
         // A Wayland compositor gives the size with its first configure, before the window is
-        // exposed: the first paint then already shows the final layout.
+        // exposed: the first paint then already shows the final layout. One that leaves the
+        // size to the program at first (sway) gives it once the window is mapped.
         const QWindow* handle = windowHandle();
-        return m_resizedWhileVisible || (handle && handle->isExposed());
+        const bool exposed = handle && handle->isExposed();
+        return m_resizedWhileVisible || (exposed && (isMaximized() || m_visibleFor.elapsed() >= kFrameWaitMs));
     }
     // A window manager that has put its frame round the window has usually also given it
     // its size; one that maps the window first and maximises it a moment later would
     // otherwise have the picture painted twice, once at the size it is about to leave.
     // mutter frames and reports the restored size first, then maximises: a window shown
     // maximised waits until it fills the work area.
-    if (!m_visibleFor.isValid()) {
-        m_visibleFor.start();
-        m_shownMaximised = isMaximized();
-    }
     const bool framed = frameGeometry() != geometry();
     const bool filled = isMaximized() && frameGeometry().size() == screen()->availableGeometry().size();
     if (framed && (!m_shownMaximised || filled))
