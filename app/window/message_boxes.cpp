@@ -191,7 +191,18 @@ int exec(QMessageBox& box)
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::exit);
     box.show();
-    return loop.exec(QEventLoop::DialogExec);
+    const int answer = loop.exec(QEventLoop::DialogExec);
+    // KWin on X11, when the game was clicked while the box was open, has the keyboard on the
+    // game window already and tells nothing when the box goes: without an active window the
+    // game's shortcuts would never fire again.
+    QWidget* below = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    if (below && !onWayland()) {
+        QTimer::singleShot(kActivationWaitMs, below, [below] {
+            if (!QApplication::activeWindow() && below->isVisible() && !QApplication::activeModalWidget())
+                QApplication::setActiveWindow(below);
+        });
+    }
+    return answer;
 }
 
 } // namespace
