@@ -79,9 +79,10 @@ protected:
             });
             break;
         case QEvent::Move:
-            // Now and then the box is mapped at the screen's corner with its title bar above
-            // the screen, although it asked for its place; it is put back once.
-            if (isVisible() && !m_placedAgain && !available().contains(frameGeometry())) {
+            // Now and then the box is mapped at the screen's corner, with its title bar above
+            // the screen or (KWin on X11) inside it, although it asked for its place; it is
+            // put back once.
+            if (isVisible() && !m_placedAgain && (!available().contains(frameGeometry()) || movedToTheCorner())) {
                 m_placedAgain = true;
                 place();
             }
@@ -133,6 +134,13 @@ private:
     }
 
     bool m_placedAgain { false };
+    QPoint m_askedAt;
+
+    bool movedToTheCorner() const
+    {
+        const QPoint corner = available().topLeft();
+        return frameGeometry().topLeft() == corner && m_askedAt != corner;
+    }
 
     void fit()
     {
@@ -176,6 +184,7 @@ private:
         box.moveCenter(centre);
         box.moveLeft(std::clamp(box.left(), area.left(), std::max(area.left(), area.right() + 1 - box.width())));
         box.moveTop(std::clamp(box.top(), area.top(), std::max(area.top(), area.bottom() + 1 - box.height())));
+        m_askedAt = box.topLeft();
         move(box.topLeft());
     }
 };

@@ -244,6 +244,7 @@ private slots:
         QTest::addColumn<bool>("staysThere");
         QTest::newRow("title above the screen") << QPoint(-1, -20) << false;
         QTest::newRow("off the right edge") << QPoint(10000, 100) << false;
+        QTest::newRow("the screen's corner, not where it asked") << QPoint(0, 0) << false;
         QTest::newRow("inside the screen") << QPoint(30, 40) << true;
     }
 
