@@ -11,10 +11,6 @@ namespace spadorn {
 // paint, so that the server is not still reading what is about to be drawn over. That wait
 // cost more than the copy it saves, and made the game's share of the processor depend on
 // which cores the game and the server happened to share.
-//
-// On Wayland no OpenGL client-buffer integration is loaded: the game paints into shared
-// memory only, and the integration brought in Mesa's software renderer with LLVM, 55 MB of
-// resident memory (92 MB against 36 MB under weston) for nothing.
 void setUpToolkit();
 
 } // namespace spadorn
