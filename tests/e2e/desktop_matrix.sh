@@ -9,6 +9,7 @@
 # - idle, the game uses little CPU (the figure and the resident memory are printed);
 # - the quit and about boxes open whole and centred over the game, and after a click on the
 #   game they still answer Escape and Return;
+# - on X11, restored by the window manager, the window stays restored and the layout follows;
 # - Ctrl+Q answered with Return ends the game with status 0.
 #
 # usage: desktop_matrix.sh DESKTOP GAME_BINARY [LAUNCHES]
@@ -217,6 +218,25 @@ check_box() {
 }
 check_box quit ctrl+q Escape
 check_box about "alt+i Return" Return
+
+# Restored by the window manager (a double-click on the title), the window keeps that size:
+# the game does not maximise it again, and the layout follows.
+if [[ $desktop_kind == x11 ]]; then
+    read -r fl fr ft fb < <(x11_frame_extents "$wid")
+    xdotool mousemove $((area_w / 2 + 100)) $((ft / 2)) click --repeat 2 --delay 80 1
+    deadline=$(($(now_ms) + 5000))
+    until ! x11_is_maximised "$wid" && read -r x y w h < <(x11_geometry "$wid") && ((w < area_w - 100)); do
+        (($(now_ms) < deadline)) || { check false "a double-click on the title did not restore the window"; break; }
+        sleep 0.05
+    done
+    sleep 2
+    read -r x y w h < <(x11_geometry "$wid")
+    read -r fl fr ft fb < <(x11_frame_extents "$wid")
+    laid_out=$(sed -n 's/.*laid out for \([0-9x]*\).*/\1/p' "$game_log" | tail -n1)
+    check "! x11_is_maximised \"\$wid\" && ((w < area_w - 100))" "the restored window was maximised again: ${w}x${h}, \"$(x11_net_wm_state "$wid")\""
+    check "[[ \$laid_out == $((w + fl + fr))x$((h + ft + fb)) ]]" "restored to ${w}x${h} (frame $fl $fr $ft $fb), the layout is for $laid_out"
+    x11_log "restored: window ${w}x${h}+${x}+${y} stays so, laid out for $laid_out"
+fi
 
 kill -0 "$game_pid" 2>/dev/null || x11_fail "the game ended"
 [[ $desktop_kind == x11 ]] && { timeout 10 xdotool windowactivate --sync "$wid" || true; }
