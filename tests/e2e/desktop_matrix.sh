@@ -13,6 +13,7 @@
 # - Ctrl+Q answered with Return ends the game with status 0.
 #
 # usage: desktop_matrix.sh DESKTOP GAME_BINARY [LAUNCHES]
+# DESKTOP_SCREEN (WxH, 1024x768) sets the X11 screen.
 set -euo pipefail
 
 desktop=${1:?usage: desktop_matrix.sh DESKTOP GAME_BINARY [LAUNCHES]}
@@ -29,7 +30,7 @@ caption=$x11_game_caption
 # Idle CPU above this share of one core is a fault (a bare Qt window with a 1 ms timer: ~1 %).
 idle_cpu_limit=15
 
-desktop_start "$desktop"
+desktop_start "$desktop" "${DESKTOP_SCREEN:-1024x768}"
 read -r area_x area_y area_w area_h <<<"$desktop_area"
 failures=0
 check() {
@@ -223,9 +224,10 @@ check_box about "alt+i Return" Return
 # the game does not maximise it again, and the layout follows.
 if [[ $desktop_kind == x11 ]]; then
     read -r fl fr ft fb < <(x11_frame_extents "$wid")
+    read -r _ _ max_w max_h < <(x11_geometry "$wid")
     xdotool mousemove $((area_w / 2 + 100)) $((ft / 2)) click --repeat 2 --delay 80 1
     deadline=$(($(now_ms) + 5000))
-    until ! x11_is_maximised "$wid" && read -r x y w h < <(x11_geometry "$wid") && ((w < area_w - 100)); do
+    until ! x11_is_maximised "$wid" && read -r x y w h < <(x11_geometry "$wid") && ((w != max_w || h != max_h)); do
         (($(now_ms) < deadline)) || { check false "a double-click on the title did not restore the window"; break; }
         sleep 0.05
     done
@@ -233,7 +235,7 @@ if [[ $desktop_kind == x11 ]]; then
     read -r x y w h < <(x11_geometry "$wid")
     read -r fl fr ft fb < <(x11_frame_extents "$wid")
     laid_out=$(sed -n 's/.*laid out for \([0-9x]*\).*/\1/p' "$game_log" | tail -n1)
-    check "! x11_is_maximised \"\$wid\" && ((w < area_w - 100))" "the restored window was maximised again: ${w}x${h}, \"$(x11_net_wm_state "$wid")\""
+    check "! x11_is_maximised \"\$wid\" && ((w != max_w || h != max_h))" "the restored window was maximised again: ${w}x${h}, \"$(x11_net_wm_state "$wid")\""
     check "[[ \$laid_out == $((w + fl + fr))x$((h + ft + fb)) ]]" "restored to ${w}x${h} (frame $fl $fr $ft $fb), the layout is for $laid_out"
     x11_log "restored: window ${w}x${h}+${x}+${y} stays so, laid out for $laid_out"
 fi
