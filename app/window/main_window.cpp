@@ -28,6 +28,7 @@
 #include <QWindow>
 
 #include <array>
+#include <cstdlib>
 
 namespace spadorn {
 
@@ -382,7 +383,9 @@ bool MainWindow::mayLayOutFirst()
     // mutter frames and reports the restored size first, then maximises: a window shown
     // maximised waits until it fills the work area.
     const bool framed = frameGeometry() != geometry();
-    const bool filled = isMaximized() && frameGeometry().size() == screen()->availableGeometry().size();
+    // Scaled, the frame's size may be rounded a pixel off the work area's.
+    const QSize missing = screen()->availableGeometry().size() - frameGeometry().size();
+    const bool filled = isMaximized() && std::abs(missing.width()) <= 1 && std::abs(missing.height()) <= 1;
     if (framed && (!m_shownMaximised || filled))
         return true;
     return m_visibleFor.elapsed() >= kFrameWaitMs;

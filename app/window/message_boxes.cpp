@@ -81,9 +81,9 @@ protected:
         case QEvent::Move:
             // Now and then the box is mapped at the screen's corner, with its title bar above
             // the screen or (KWin on X11) inside it, although it asked for its place; it is
-            // put back once.
-            if (isVisible() && !m_placedAgain && (!available().contains(frameGeometry()) || movedToTheCorner())) {
-                m_placedAgain = true;
+            // put back, at most twice: a window manager may pass through both on the way.
+            if (isVisible() && m_placedAgain < 2 && (!available().contains(frameGeometry()) || movedToTheCorner())) {
+                ++m_placedAgain;
                 place();
             }
             break;
@@ -133,7 +133,7 @@ private:
         label->setAccessibleName(given);
     }
 
-    bool m_placedAgain { false };
+    int m_placedAgain { 0 };
     QPoint m_askedAt;
 
     bool movedToTheCorner() const
