@@ -66,8 +66,10 @@ public slots:
     void tick();
     // The event of the layout timer `Ustaw_Ramkę`: centres the play area and fits the
     // background to the window's outer size. Until the first layout the play area and the
-    // background stay hidden; on X11 the first waits for the window manager's frame
-    // (kFrameWaitMs at most), so that they are not painted once at a size about to change.
+    // background stay hidden; on X11 the first waits for the window manager's frame and, for
+    // a window shown maximised, its maximised size (kFrameWaitMs at most), on Wayland for the
+    // compositor's size, so that they are not painted once at a size about to change. A
+    // resize lays out at once.
     void layOut();
 
 protected:
