@@ -9,6 +9,7 @@
 # - idle, the game uses little CPU (the figure and the resident memory are printed);
 # - the quit and about boxes open whole and centred over the game, and after a click on the
 #   game they still answer Escape and Return;
+# - on X11, Down held while another window takes the keyboard counts as released;
 # - on X11, restored by the window manager, the window stays restored and the layout follows;
 # - Ctrl+Q answered with Return ends the game with status 0.
 #
@@ -219,6 +220,28 @@ check_box() {
 }
 check_box quit ctrl+q Escape
 check_box about "alt+i Return" Return
+
+# On X11, Down held while another program's window takes the keyboard counts as released:
+# the piece then falls at level 1's pace (2 rows a second), not at full speed.
+if [[ $desktop_kind == x11 ]]; then
+    # In a corner, clear of the well that the screenshots watch.
+    x11_launch "$x11_workdir/xmessage.log" xmessage -geometry +0+0 "Inne okno"
+    deadline=$(($(now_ms) + 15000))
+    until other=$(xdotool search --onlyvisible --classname '^xmessage$' 2>/dev/null | head -n1) && [[ -n $other ]]; do
+        (($(now_ms) < deadline)) || x11_fail "xmessage showed no window"
+        sleep 0.05
+    done
+    timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+    xdotool key ctrl+n
+    well_wait_lit 5 || check false "Ctrl+N showed no piece"
+    xdotool keydown Down windowfocus "$other" keyup Down
+    timeout 10 xdotool windowactivate --sync "$other" || true
+    rate=$(well_fall_rate "$game_pid" "$wid" 3000) || rate=-1
+    check "awk -v r='$rate' 'BEGIN { exit !(r >= 1 && r <= 3.5) }'" "after Down held into another window the piece falls $rate rows/s, not 2"
+    x11_log "Down held into another window: the piece then falls $rate rows/s"
+    x11_stop_pid "$x11_last_pid"
+    timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+fi
 
 # Restored by the window manager (a double-click on the title), the window keeps that size:
 # the game does not maximise it again, and the layout follows.
