@@ -27,6 +27,8 @@ declare -A groups=(
     # clean-room chroots.
     [package]="lintian appstream appstream-compose dpkg-dev file devscripts mmdebstrap desktop-file-utils"
     [coverage]="gcovr"
+    # The desktops the real-window desktop checks run the game under (ctest -L desktop).
+    [desktops]="xfwm4 mutter kwin-x11 kwin-wayland kwin-style-breeze sway dbus-x11"
 )
 game_groups=(build run)
 all_groups=(build run test-build unit e2e bench tools package coverage)

@@ -2,8 +2,9 @@
 #include "app/quirks/maximised_keeper.h"
 
 #include <QEvent>
-#include <QTimer>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace spadorn {
 
@@ -16,24 +17,42 @@ MaximisedKeeper::MaximisedKeeper(QWidget& window)
 
 bool MaximisedKeeper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_window && event->type() == QEvent::WindowStateChange && !m_pending) {
+    if (watched != &m_window)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        // Before the mapping: the state travels with it, so this is no extra request.
         const Qt::WindowStates state = m_window.windowState();
-        const bool leftAlone = state & (Qt::WindowMinimized | Qt::WindowFullScreen);
-        if (m_window.isVisible() && !(state & Qt::WindowMaximized) && !leftAlone) {
-            // Not from inside the window manager's own notification: ask once it is handled.
-            m_pending = true;
-            QTimer::singleShot(0, this, &MaximisedKeeper::maximiseAgain);
-        }
+        if (!(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            m_window.setWindowState(state | Qt::WindowMaximized);
+        followScreen();
+    } else if (event->type() == QEvent::ScreenChangeInternal) {
+        followScreen();
+        askOnce();
     }
     return QObject::eventFilter(watched, event);
 }
 
-void MaximisedKeeper::maximiseAgain()
+void MaximisedKeeper::followScreen()
 {
-    m_pending = false;
+    QScreen* screen = m_window.screen();
+    if (screen == m_screen)
+        return;
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
+    m_screen = screen;
+    if (!screen)
+        return;
+    // A screen that changes size sends both, often together: one request follows.
+    connect(screen, &QScreen::geometryChanged, this, &MaximisedKeeper::askOnce, Qt::QueuedConnection);
+    connect(screen, &QScreen::availableGeometryChanged, this, &MaximisedKeeper::askOnce, Qt::QueuedConnection);
+}
+
+void MaximisedKeeper::askOnce()
+{
     const Qt::WindowStates state = m_window.windowState();
     if (!m_window.isVisible() || (state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         return;
+    ++m_requestsAfterShow;
     m_window.setWindowState(state | Qt::WindowMaximized);
 }
 

@@ -2,29 +2,37 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
+class QScreen;
 class QWidget;
 
 namespace spadorn {
 
-// Keeps a window maximised by the window manager's own state. Its size is never fixed: a
-// window manager maximises only a window it may resize, and a maximised window follows the
-// screen or work area when that changes. Whenever the window manager or the player takes the
-// window out of the maximised state (a double-click on the title, a drag of the title or the
-// border, a maximise button), it is maximised again at once; minimising is left alone.
+// Asks the window manager for the maximised state without fighting it: once each time the
+// window is shown (the request goes out with the mapping) and once after its screen changes
+// size or the window moves to another screen. Whatever the window manager or the player does
+// with the window afterwards stands: a window restored, resized or tiled keeps that size and
+// the layout follows it. Asking again on every state change made a tiling compositor answer
+// each request with a new configure, endlessly, and fought a player's restore.
 class MaximisedKeeper : public QObject {
     Q_OBJECT
 public:
     explicit MaximisedKeeper(QWidget& window);
 
+    // Requests made after the window was first shown, for tests.
+    int requestsAfterShow() const { return m_requestsAfterShow; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void maximiseAgain();
+    void followScreen();
+    void askOnce();
 
     QWidget& m_window;
-    bool m_pending { false };
+    QPointer<QScreen> m_screen;
+    int m_requestsAfterShow { 0 };
 };
 
 } // namespace spadorn

@@ -18,15 +18,22 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <array>
+#include <cstdlib>
 
 namespace spadorn {
 
 namespace {
+
+// QT_LOGGING_RULES="spadorn.layout.debug=true" shows each layout with the window's size.
+Q_LOGGING_CATEGORY(lcLayout, "spadorn.layout", QtWarningMsg)
 
 const QString kCaption = QStringLiteral("Vorlen`s Spadorn");
 // The title of every box that sets none of its own.
@@ -110,12 +117,17 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     }
 
     setWindowTitle(kCaption);
+    // A window manager maximises only a window that offers it (xfwm4 and mutter read the
+    // offer from the maximise button), and then the player may restore it too.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowCloseButtonHint);
+        | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(programIcon());
     setGeometry(twipsToPixels(kRestoredClientArea.left), twipsToPixels(kRestoredClientArea.top),
         twipsToPixels(kRestoredClientArea.width), twipsToPixels(kRestoredClientArea.height));
-    m_waitsForFrame = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        m_firstLayoutWait = FirstLayoutWait::Frame;
+    else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        m_firstLayoutWait = FirstLayoutWait::Configure;
     // Keys belong to the window itself: nothing inside it takes the focus.
     setFocusPolicy(Qt::StrongFocus);
 
@@ -334,17 +346,33 @@ void MainWindow::paintPendingNow() { m_framePacer->paintNow(); }
 
 bool MainWindow::mayLayOutFirst()
 {
-    if (!m_waitsForFrame)
+    if (m_firstLayoutWait == FirstLayoutWait::None)
         return true;
     if (!isVisible())
         return false;
-    // A window manager that has put its frame round the window has also given it its size;
-    // one that maps the window first and maximises it a moment later would otherwise have
-    // the picture painted twice, once at the size it is about to leave.
-    if (frameGeometry() != geometry())
-        return true;
-    if (!m_visibleFor.isValid())
+    if (!m_visibleFor.isValid()) {
         m_visibleFor.start();
+        m_shownMaximised = isMaximized();
+    }
+    if (m_firstLayoutWait == FirstLayoutWait::Configure) {
+        // A Wayland compositor gives the size with its first configure, before the window is
+        // exposed: the first paint then already shows the final layout. One that leaves the
+        // size to the program at first (sway) gives it once the window is mapped.
+        const QWindow* handle = windowHandle();
+        const bool exposed = handle && handle->isExposed();
+        return m_resizedWhileVisible || (exposed && (isMaximized() || m_visibleFor.elapsed() >= kFrameWaitMs));
+    }
+    // A window manager that has put its frame round the window has usually also given it
+    // its size; one that maps the window first and maximises it a moment later would
+    // otherwise have the picture painted twice, once at the size it is about to leave.
+    // mutter frames and reports the restored size first, then maximises: a window shown
+    // maximised waits until it fills the work area.
+    const bool framed = frameGeometry() != geometry();
+    // Scaled, the frame's size may be rounded a pixel off the work area's.
+    const QSize missing = screen()->availableGeometry().size() - frameGeometry().size();
+    const bool filled = isMaximized() && std::abs(missing.width()) <= 1 && std::abs(missing.height()) <= 1;
+    if (framed && (!m_shownMaximised || filled))
+        return true;
     return m_visibleFor.elapsed() >= kFrameWaitMs;
 }
 
@@ -361,8 +389,22 @@ void MainWindow::layOut()
     const QSize backgroundSize(twipsToPixels(layout.backgroundWidth), twipsToPixels(layout.backgroundHeight));
     if (m_background->size() != backgroundSize)
         m_background->resize(backgroundSize);
+    if (!m_background->isVisible() || m_laidOutFor != outer) {
+        qCDebug(lcLayout, "laid out for %dx%d%s", outer.width(), outer.height(), isMaximized() ? " maximised" : "");
+        m_laidOutFor = outer;
+    }
     m_background->setVisible(true);
     m_ekran->setVisible(true);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The paint that follows a resize shows the layout for the new size, not the old one.
+    if (isVisible()) {
+        m_resizedWhileVisible = true;
+        layOut();
+    }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

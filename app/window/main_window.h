@@ -40,8 +40,10 @@ public:
 
     const Engine& engine() const { return m_engine; }
     Engine& engine() { return m_engine; }
-    // Whether the first layout waits for the window manager's frame; on X11 by default.
-    void setWaitsForFrame(bool waits) { m_waitsForFrame = waits; }
+    // What the first layout waits for: the window manager's frame on X11, the compositor's
+    // first configure on Wayland, nothing elsewhere.
+    enum class FirstLayoutWait { None, Frame, Configure };
+    void setFirstLayoutWait(FirstLayoutWait wait) { m_firstLayoutWait = wait; }
     static constexpr int kFrameWaitMs = 200;
     const CellGrid& grid() const { return m_grid; }
     // The whole ticks of the rules run so far.
@@ -56,13 +58,16 @@ public slots:
     void tick();
     // The event of the layout timer `Ustaw_Ramkę`: centres the play area and fits the
     // background to the window's outer size. Until the first layout the play area and the
-    // background stay hidden; on X11 the first waits for the window manager's frame
-    // (kFrameWaitMs at most), so that they are not painted once at a size about to change.
+    // background stay hidden; on X11 the first waits for the window manager's frame and, for
+    // a window shown maximised, its maximised size (kFrameWaitMs at most), on Wayland for the
+    // compositor's size, so that they are not painted once at a size about to change. A
+    // resize lays out at once.
     void layOut();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // What the rules ask of the window: random draws, the game-over box, the tick interval
@@ -119,8 +124,11 @@ private:
     long long m_boxesOpened { 0 };
     long long m_ticksRun { 0 };
     bool m_laidOut { false };
-    bool m_waitsForFrame { false };
+    FirstLayoutWait m_firstLayoutWait { FirstLayoutWait::None };
+    bool m_resizedWhileVisible { false };
+    QSize m_laidOutFor;
     QElapsedTimer m_visibleFor;
+    bool m_shownMaximised { false };
 
     QTimer* m_tickTimer { nullptr };
     QTimer* m_layoutTimer { nullptr };

@@ -6,10 +6,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -21,16 +26,27 @@ namespace {
 constexpr int kReadableCharacters = 60;
 // Room beside the title for the buttons and margins of a title bar, in average characters of
 // the box's font: the window manager draws the title in a font of its own.
-constexpr int kTitleBarCharacters = 16;
+constexpr int kTitleBarCharacters = 24;
 // What a window manager's border and title bar add around a box, at most.
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
+// How long a box waits for the keyboard it asked a Wayland compositor for.
+constexpr int kActivationWaitMs = 150;
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // A message box sized to its whole text and title: QMessageBox alone lets a window manager
 // cut a short box's title, and a box must never be wider or taller than the screen.
 class FittedBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    FittedBox(const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+        : QMessageBox(NoIcon, title, text, buttons, parent)
+    {
+        // A title, a close button and nothing else: a minimised box would go on blocking the
+        // game unseen, and every button less leaves the title more room.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        keepWordsWhole();
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -51,11 +67,25 @@ protected:
             if (isVisible())
                 fit();
             break;
+        case QEvent::WindowDeactivate:
+            // A Wayland compositor hands the keyboard to the game window when it is clicked,
+            // although the box blocks it: the game would then ignore every key. The box takes
+            // the keyboard back; a window of another program keeps it. X11 window managers
+            // keep it on the box themselves.
+            if (!onWayland())
+                break;
+            QTimer::singleShot(0, this, [box = QPointer<FittedBox>(this)] {
+                const QWindow* focus = QGuiApplication::focusWindow();
+                if (box && box->isVisible() && focus && focus != box->windowHandle())
+                    box->takeKeyboardBack();
+            });
+            break;
         case QEvent::Move:
-            // Now and then the box is mapped at the screen's corner with its title bar above
-            // the screen, although it asked for its place; it is put back once.
-            if (isVisible() && !m_placedAgain && !available().contains(frameGeometry())) {
-                m_placedAgain = true;
+            // Now and then the box is mapped at the screen's corner, with its title bar above
+            // the screen or (KWin on X11) inside it, although it asked for its place; it is
+            // put back, at most twice: a window manager may pass through both on the way.
+            if (isVisible() && m_placedAgain < 2 && (!available().contains(frameGeometry()) || movedToTheCorner())) {
+                ++m_placedAgain;
                 place();
             }
             break;
@@ -68,7 +98,51 @@ protected:
 private:
     QRect available() const { return screen()->availableGeometry(); }
 
-    bool m_placedAgain { false };
+    void takeKeyboardBack()
+    {
+        raise();
+        activateWindow();
+        // mutter and sway do not pass the keyboard on at a program's request; a window mapped
+        // anew gets it. The box is mapped anew when the request has not helped.
+        QTimer::singleShot(kActivationWaitMs, this, [this] {
+            const QWindow* focus = QGuiApplication::focusWindow();
+            if (!isVisible() || !focus || focus == windowHandle())
+                return;
+            hide();
+            show();
+        });
+    }
+
+    // A line wraps at a space, never after the hyphen inside a word such as
+    // "GPL-3.0-or-later": a word joiner follows each such hyphen on the screen, and screen
+    // readers get the text as it was given.
+    void keepWordsWhole()
+    {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label)
+            return;
+        const QString given = label->text();
+        QString shown;
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            shown += given[i];
+            if (given[i] == QLatin1Char('-') && i > 0 && i + 1 < given.size() && !given[i - 1].isSpace()
+                && !given[i + 1].isSpace())
+                shown += QChar(0x2060);
+        }
+        if (shown == given)
+            return;
+        label->setText(shown);
+        label->setAccessibleName(given);
+    }
+
+    int m_placedAgain { 0 };
+    QPoint m_askedAt;
+
+    bool movedToTheCorner() const
+    {
+        const QPoint corner = available().topLeft();
+        return frameGeometry().topLeft() == corner && m_askedAt != corner;
+    }
     bool m_warned { false };
 
     void fit()
@@ -118,6 +192,7 @@ private:
         box.moveCenter(centre);
         box.moveLeft(std::clamp(box.left(), area.left(), std::max(area.left(), area.right() + 1 - box.width())));
         box.moveTop(std::clamp(box.top(), area.top(), std::max(area.top(), area.bottom() + 1 - box.height())));
+        m_askedAt = box.topLeft();
         move(box.topLeft());
     }
 };
@@ -127,7 +202,24 @@ int exec(QMessageBox& box)
     // The boxes show no icon, and their buttons none either.
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon());
-    return box.exec();
+    // A loop of its own rather than QDialog::exec(), which would end when the box is hidden
+    // to be mapped anew.
+    box.setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::exit);
+    box.show();
+    const int answer = loop.exec(QEventLoop::DialogExec);
+    // KWin on X11, when the game was clicked while the box was open, has the keyboard on the
+    // game window already and tells nothing when the box goes: without an active window the
+    // game's shortcuts would never fire again.
+    QWidget* below = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    if (below && !onWayland()) {
+        QTimer::singleShot(kActivationWaitMs, below, [below] {
+            if (!QApplication::activeWindow() && below->isVisible() && !QApplication::activeModalWidget())
+                QApplication::setActiveWindow(below);
+        });
+    }
+    return answer;
 }
 
 } // namespace
@@ -139,7 +231,7 @@ MessageBoxes::MessageBoxes(QWidget* parent)
 
 bool MessageBoxes::askYesNo(const QString& title, const QString& text)
 {
-    FittedBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
+    FittedBox box(title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return exec(box) == QMessageBox::Yes;
@@ -147,7 +239,7 @@ bool MessageBoxes::askYesNo(const QString& title, const QString& text)
 
 void MessageBoxes::inform(const QString& title, const QString& text)
 {
-    FittedBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, m_parent);
+    FittedBox box(title, text, QMessageBox::Ok, m_parent);
     exec(box);
 }
 

@@ -73,24 +73,40 @@ x11_cleanup() {
 trap x11_cleanup EXIT
 trap 'exit 130' INT TERM
 
-# x11_start [WIDTHxHEIGHTxDEPTH]: an Xvfb server on a free display, then openbox; exports DISPLAY.
-x11_start() {
-    local screen=${1:-1024x768x24} fifo=$x11_workdir/displayfd display= deadline
+# x11_xvfb WIDTHxHEIGHTxDEPTH: an Xvfb server on a free display, without a window manager;
+# exports DISPLAY.
+x11_xvfb() {
+    local fifo=$x11_workdir/displayfd display= deadline
     x11_need
     : >"$fifo"
     # -displayfd makes the server pick a free display and write its number once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fifo" \
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$fifo" \
         >"$x11_workdir/xvfb.log" 2>&1 &
     x11_pids+=("$!")
     deadline=$(($(now_ms) + 15000))
-    while :; do
-        display=$(head -n1 "$fifo" 2>/dev/null || true)
-        [[ -n $display ]] && break
+    until display=$(head -n1 "$fifo" 2>/dev/null) && [[ -n $display ]]; do
         kill -0 "${x11_pids[-1]}" 2>/dev/null || x11_fail "Xvfb ended at start: $(cat "$x11_workdir/xvfb.log")"
         (($(now_ms) < deadline)) || x11_fail "Xvfb gave no display number within 15 s"
         sleep 0.05
     done
     export DISPLAY=:$display
+}
+
+# x11_wait_wm NAME TIMEOUT_S: waits until the X11 window manager NAME, the newest program started,
+# names its check window; its log is $x11_workdir/NAME.log.
+x11_wait_wm() {
+    local deadline=$(($(now_ms) + $2 * 1000))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        kill -0 "${x11_pids[-1]}" 2>/dev/null || x11_fail "$1 ended at start: $(tail -n 20 "$x11_workdir/$1.log")"
+        (($(now_ms) < deadline)) || x11_fail "$1 did not come up within $2 s"
+        sleep 0.05
+    done
+}
+
+# x11_start [WIDTHxHEIGHTxDEPTH]: an Xvfb server on a free display, then openbox; exports DISPLAY.
+x11_start() {
+    local screen=${1:-1024x768x24}
+    x11_xvfb "$screen"
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
@@ -100,12 +116,7 @@ x11_start() {
 
     openbox --sm-disable >"$x11_workdir/openbox.log" 2>&1 &
     x11_pids+=("$!")
-    deadline=$(($(now_ms) + 15000))
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        kill -0 "${x11_pids[-1]}" 2>/dev/null || x11_fail "openbox ended at start: $(cat "$x11_workdir/openbox.log")"
-        (($(now_ms) < deadline)) || x11_fail "openbox did not come up within 15 s"
-        sleep 0.05
-    done
+    x11_wait_wm openbox 15
     x11_log "Xvfb on $DISPLAY ($screen) with openbox"
 }
 
@@ -329,17 +340,15 @@ x11_ocr_word() {
         END { exit !found }'
 }
 
-# x11_session_bus: a private D-Bus session bus with the accessibility bus up, so that Qt
-# programs started afterwards with QT_ACCESSIBILITY=1 register with AT-SPI. Call it after
-# x11_start. The accessibility bus puts its socket in the runtime directory, which is therefore
-# private too: two such sessions at once must not share it.
-x11_session_bus() {
-    local fifo=$x11_workdir/dbus-address deadline address= runtime=$x11_workdir/bus-runtime
-    [[ -n ${DISPLAY:-} ]] || x11_fail "x11_session_bus needs the X server of x11_start"
+# x11_bus RUNTIME_DIR [USER]: a session bus of its own, run as USER if given, with RUNTIME_DIR as
+# its XDG_RUNTIME_DIR; exports DBUS_SESSION_BUS_ADDRESS.
+x11_bus() {
+    local runtime=$1 user=${2:-} fifo=$x11_workdir/bus-address deadline address= prefix=()
+    [[ -z $user ]] || prefix=(runuser -u "$user" --)
     : >"$fifo"
-    mkdir -m 700 "$runtime"
-    XDG_RUNTIME_DIR=$runtime dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$fifo" \
-        >"$x11_workdir/dbus.log" 2>&1 &
+    [[ -z $user ]] || chown "$user" "$fifo"
+    "${prefix[@]}" env XDG_RUNTIME_DIR="$runtime" dbus-daemon --session --nofork --nopidfile \
+        --print-address=3 3>"$fifo" >"$x11_workdir/dbus.log" 2>&1 &
     x11_pids+=("$!")
     deadline=$(($(now_ms) + 10000))
     until address=$(head -n1 "$fifo" 2>/dev/null) && [[ -n $address ]]; do
@@ -348,6 +357,17 @@ x11_session_bus() {
         sleep 0.05
     done
     export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
+# x11_session_bus: a private D-Bus session bus with the accessibility bus up, so that Qt
+# programs started afterwards with QT_ACCESSIBILITY=1 register with AT-SPI. Call it after
+# x11_start. The accessibility bus puts its socket in the runtime directory, which is therefore
+# private too: two such sessions at once must not share it.
+x11_session_bus() {
+    local runtime=$x11_workdir/bus-runtime
+    [[ -n ${DISPLAY:-} ]] || x11_fail "x11_session_bus needs the X server of x11_start"
+    mkdir -m 700 "$runtime"
+    x11_bus "$runtime"
     # Asking for the accessibility bus starts it (and the registry) through bus activation.
     timeout 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
         >/dev/null || x11_fail "the accessibility bus did not start"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_test_support.h"
 
+#include "app/quirks/maximised_keeper.h"
+
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -136,7 +138,7 @@ private slots:
         }
     }
 
-    void window_has_its_caption_and_only_a_close_button()
+    void window_has_its_caption_and_close_and_maximise_buttons()
     {
         WindowUnderTest w;
         QCOMPARE(w.window.windowTitle(), QStringLiteral("Vorlen`s Spadorn"));
@@ -144,40 +146,68 @@ private slots:
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        // Without the offer of a maximise button xfwm4 keeps the window at its restored size.
+        QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(!w.window.windowIcon().isNull());
     }
 
-    void window_taken_out_of_the_maximised_state_is_maximised_again_data()
+    void window_is_shown_maximised_and_keeps_what_the_window_manager_decides_data()
     {
         QTest::addColumn<int>("state");
-        QTest::addColumn<bool>("maximisedAgain");
-        QTest::newRow("restored, as by a double-click on the title") << int(Qt::WindowNoState) << true;
-        QTest::newRow("minimised: left alone") << int(Qt::WindowMinimized) << false;
+        QTest::newRow("restored, as by the maximise button or a tiling compositor") << int(Qt::WindowNoState);
+        QTest::newRow("minimised") << int(Qt::WindowMinimized);
     }
 
-    void window_taken_out_of_the_maximised_state_is_maximised_again()
+    void window_is_shown_maximised_and_keeps_what_the_window_manager_decides()
     {
         QFETCH(int, state);
-        QFETCH(bool, maximisedAgain);
         WindowUnderTest w;
-        w.window.showMaximized();
+        w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         QTRY_VERIFY(w.window.isMaximized());
         // A window manager maximises only a window whose size it may change.
         QVERIFY(w.window.minimumSize() != w.window.maximumSize());
+        auto* keeper = w.window.findChild<MaximisedKeeper*>();
+        QVERIFY(keeper);
 
-        w.window.setWindowState(Qt::WindowStates(state));
-        QTRY_COMPARE_WITH_TIMEOUT(w.window.isMaximized(), maximisedAgain, 1000);
-        if (maximisedAgain) {
-            QTRY_COMPARE(w.window.frameGeometry().size(), w.window.screen()->availableGeometry().size());
-        } else {
-            // The keeper would act on the next pass of the event loop.
+        // Each state change passes through the event loop and back, as a window manager's would.
+        for (int round = 0; round < 3; ++round) {
+            w.window.setWindowState(Qt::WindowStates(state));
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
-            QVERIFY(w.window.isMinimized());
+            QCOMPARE(int(w.window.windowState()), state);
         }
+        QCOMPARE(keeper->requestsAfterShow(), 0);
+    }
+
+    void window_asks_for_maximised_again_only_when_shown_again_or_the_screen_changes()
+    {
+        WindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        auto* keeper = w.window.findChild<MaximisedKeeper*>();
+        QVERIFY(keeper);
+
+        w.window.setWindowState(Qt::WindowNoState);
+        w.window.hide();
+        w.window.show();
+        QTRY_VERIFY(w.window.isMaximized());
+
+        w.window.setWindowState(Qt::WindowNoState);
+        QScreen* screen = w.window.screen();
+        // A screen that changes size reports both; one request follows.
+        emit screen->geometryChanged(screen->geometry());
+        emit screen->availableGeometryChanged(screen->availableGeometry());
+        QTRY_VERIFY(w.window.isMaximized());
+        QCoreApplication::processEvents();
+        QCOMPARE(keeper->requestsAfterShow(), 1);
+
+        // Restored once more, the window stays so until the next change.
+        w.window.setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+        QCOMPARE(keeper->requestsAfterShow(), 1);
+        QVERIFY(!w.window.isMaximized());
     }
 
     void keyboard_focus_stays_on_the_window_itself()

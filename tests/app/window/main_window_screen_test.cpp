@@ -137,27 +137,36 @@ private slots:
     // offscreen platform puts a frame round every window that does not ask to go without.
     void first_layout_waits_a_while_for_the_window_managers_frame_data()
     {
-        QTest::addColumn<bool>("waits");
+        QTest::addColumn<int>("wait");
         QTest::addColumn<bool>("frameless");
         QTest::addColumn<bool>("atOnce");
-        QTest::newRow("frame already there") << true << false << true;
-        QTest::newRow("no frame yet") << true << true << false;
-        QTest::newRow("not on X11") << false << true << true;
+        QTest::addColumn<bool>("beforeShow");
+        const int frame = int(MainWindow::FirstLayoutWait::Frame);
+        const int configure = int(MainWindow::FirstLayoutWait::Configure);
+        const int none = int(MainWindow::FirstLayoutWait::None);
+        QTest::newRow("frame already there") << frame << false << true << false;
+        QTest::newRow("no frame yet") << frame << true << false << false;
+        QTest::newRow("Wayland, exposed after its first configure") << configure << true << true << false;
+        QTest::newRow("waiting for nothing") << none << true << true << true;
     }
 
     void first_layout_waits_a_while_for_the_window_managers_frame()
     {
-        QFETCH(bool, waits);
+        QFETCH(int, wait);
         QFETCH(bool, frameless);
         QFETCH(bool, atOnce);
+        QFETCH(bool, beforeShow);
         WindowUnderTest w;
         auto* ekran = w.window.findChild<PlayArea*>(QStringLiteral("Ekran"));
         auto* background = w.window.findChild<QWidget*>(QString::fromUtf8("Tło"));
-        w.window.setWaitsForFrame(waits);
+        w.window.setFirstLayoutWait(MainWindow::FirstLayoutWait(wait));
         // The window's own flags would keep the frame: a frameless window asks for none.
         if (frameless)
             w.window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         w.window.resize(1024, 768);
+        // Before the window is shown its size is not the one the window manager gives it.
+        w.window.layOut();
+        QCOMPARE(ekran->isHidden(), !beforeShow);
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         QElapsedTimer shown;
@@ -170,10 +179,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((w.window.layOut(), ekran->isVisible()), 5000);
         QVERIFY(shown.elapsed() >= MainWindow::kFrameWaitMs);
         QVERIFY(background->isVisible());
-        // Laid out once, it no longer waits: a later change of size is followed at once.
+        // Laid out once, it no longer waits: a later change of size is followed at once,
+        // before the next paint and without the layout timer.
         w.window.resize(900, 700);
-        w.window.layOut();
-        QCOMPARE(background->width(), 900);
+        QTRY_COMPARE(background->width(), 900);
     }
 
     void well_and_preview_have_names_in_the_play_area()

@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -214,6 +215,40 @@ private slots:
         if (text.size() < 40 && !text.startsWith(QLatin1Char('\n')))
             QVERIFY2(fit.textNeeded.height() < 2 * lineHeight, qPrintable(where));
     }
+    // Lines break at spaces: a hyphenated word such as "GPL-3.0-or-later" stays on one line,
+    // and screen readers get the text as given.
+    void hyphenated_word_stays_whole_on_a_wrapped_line()
+    {
+        const QString given = QString::fromUtf8("Licencja: GNU GPL w wersji 3 lub późniejszej (GPL-3.0-or-later)");
+        QString heard;
+        QStringList lines;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            heard = label->accessibleName();
+            // Laid out as the label's word wrap does, a little narrower than the whole line:
+            // "(GPL-3.0-or-" would still fit on the first line.
+            const QFontMetrics metrics = label->fontMetrics();
+            const int width = metrics.horizontalAdvance(given) - metrics.horizontalAdvance(QStringLiteral("ter)"));
+            QTextLayout layout(label->text(), label->font());
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                lines << label->text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).trimmed();
+            }
+            layout.endLayout();
+            box->close();
+        });
+        MessageBoxes boxes;
+        boxes.inform(QStringLiteral("Informacje o programie."), given);
+
+        QCOMPARE(heard, given);
+        QCOMPARE(lines, QStringList({ QString::fromUtf8("Licencja: GNU GPL w wersji 3 lub późniejszej"),
+                            QStringLiteral("(GPL-3.0-or-later)") }));
+    }
+
     // A box that lands partly off the screen once it is up (as a window manager now and then
     // maps it at the corner) goes back inside; a box moved within the screen stays where it is.
     void box_moved_off_the_screen_goes_back_inside_data()
@@ -222,6 +257,7 @@ private slots:
         QTest::addColumn<bool>("staysThere");
         QTest::newRow("title above the screen") << QPoint(-1, -20) << false;
         QTest::newRow("off the right edge") << QPoint(10000, 100) << false;
+        QTest::newRow("the screen's corner, not where it asked") << QPoint(0, 0) << false;
         QTest::newRow("inside the screen") << QPoint(30, 40) << true;
     }
 
