@@ -31,7 +31,7 @@ declare -A groups=(
     [desktops]="xfwm4 mutter kwin-x11 kwin-wayland kwin-style-breeze sway dbus-x11"
 )
 game_groups=(build run)
-all_groups=(build run test-build unit e2e bench tools package coverage)
+all_groups=(build run test-build unit e2e desktops bench tools package coverage)
 
 packages_of() {
     local group

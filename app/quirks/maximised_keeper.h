@@ -15,6 +15,7 @@ namespace spadorn {
 // with the window afterwards stands: a window restored, resized or tiled keeps that size and
 // the layout follows it. Asking again on every state change made a tiling compositor answer
 // each request with a new configure, endlessly, and fought a player's restore.
+// Guarded by main_window_menu_test and the real-window desktop matrix (desktop_matrix.sh).
 class MaximisedKeeper : public QObject {
     Q_OBJECT
 public:
