@@ -14,7 +14,7 @@ dev_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils x11-apps imagemagick openbox
     x11-xserver-utils tesseract-ocr tesseract-ocr-pol weston
-    dbus at-spi2-core python3-pyatspi libxdamage-dev
+    dbus at-spi2-core python3-pyatspi libxdamage-dev libxtst-dev
     gcovr desktop-file-utils
     lintian appstream appstream-compose dpkg-dev file man-db python3
 )

@@ -131,8 +131,6 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     client->setPalette(black);
     setCentralWidget(client);
 
-    m_framePacer = new FramePacer(this);
-
     m_background = new BackgroundPicture(QPixmap::fromImage(readOwnPng(QStringLiteral(":/spadorn/background.png"))), client);
     m_background->setObjectName(QStringLiteral("Tło"));
     m_background->setFocusPolicy(Qt::NoFocus);
@@ -156,6 +154,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     m_tickTimer = createTimer(QStringLiteral("Czas"), kStartTickInterval, this);
     m_layoutTimer = createTimer(QStringLiteral("Ustaw_Ramkę"), kLayoutInterval, this);
     m_tickCatchUp = new TickCatchUp(m_tickTimer, [this] { return runTick(); }, this);
+    m_framePacer = new FramePacer(this, m_tickTimer);
     connect(m_layoutTimer, &QTimer::timeout, this, &MainWindow::layOut);
 
     new MaximisedKeeper(*this);

@@ -11,7 +11,9 @@
 // which one game ends and the next begins; where
 // the game timer catches up late ticks, also "let_go=L", the ticks that fell due beyond its cap;
 // and "games=G", the games that ended (0 while the emptying keeps the one game going).
-// The game binary itself reads no environment and prints nothing; this probe is for measuring only.
+// With SPADORN_PROBE_SPEED=N (1 to 10) the games are played at that speed and Down is left to the
+// keyboard. The game binary itself reads no environment and prints nothing; this probe is for
+// measuring only.
 
 #include "app/window/main_window.h"
 #include "app/window/message_boxes.h"
@@ -146,7 +148,14 @@ int main(int argc, char* argv[])
     spadorn::MainWindow window(&boxes);
 
     auto* newGame = window.findChild<QAction*>(QStringLiteral("NewGame"));
-    auto startGame = [&window, newGame] {
+    const int speed = qEnvironmentVariableIntValue("SPADORN_PROBE_SPEED");
+    auto* speedAction = window.findChild<QAction*>(QStringLiteral("Spd%1").arg(speed));
+    auto startGame = [&window, newGame, speedAction] {
+        if (speedAction) {
+            speedAction->trigger();
+            newGame->trigger();
+            return;
+        }
         newGame->trigger();
         // As a held key's next repeat would, but at once: the new game has set a slow interval.
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
