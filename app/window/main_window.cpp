@@ -11,6 +11,7 @@
 #include "app/quirks/own_pictures.h"
 #include "app/screen/play_area.h"
 #include "app/quirks/program_icon.h"
+#include "app/quirks/window_manager.h"
 #include "app/screen/screen_reader_names.h"
 #include "app/timing/tick_catch_up.h"
 #include "app/version.h"
@@ -119,7 +120,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     setWindowIcon(programIcon());
     setGeometry(twipsToPixels(kRestoredClientArea.left), twipsToPixels(kRestoredClientArea.top),
         twipsToPixels(kRestoredClientArea.width), twipsToPixels(kRestoredClientArea.height));
-    m_waitsForFrame = QGuiApplication::platformName() == QLatin1String("xcb");
+    m_waitsForFrame = QGuiApplication::platformName() == QLatin1String("xcb") && windowManagerRuns();
     // Keys belong to the window itself: nothing inside it takes the focus.
     setFocusPolicy(Qt::StrongFocus);
 

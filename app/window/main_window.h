@@ -43,7 +43,7 @@ public:
 
     const Engine& engine() const { return m_engine; }
     Engine& engine() { return m_engine; }
-    // Whether the first layout waits for the window manager's frame; on X11 by default.
+    // Whether the first layout waits for the window manager's frame; on X11 with a window manager.
     void setWaitsForFrame(bool waits) { m_waitsForFrame = waits; }
     static constexpr int kFrameWaitMs = 200;
     const CellGrid& grid() const { return m_grid; }
