@@ -15,7 +15,8 @@
 # of that window). The keyboard's auto-repeat is off meanwhile.
 #
 # It prints, per platform, program and range of delays, the number of keys, mean, median, p95 and
-# spread (lowest-highest) in ms, and the keys that showed nothing within 300 ms; then a line per
+# spread (lowest-highest) in ms, and the keys that showed nothing within 300 ms or before the next
+# tick's drawing (a key sent as a piece has just landed changes nothing); then a line per
 # platform
 #   <platform> key_to_pixels_ms=<game mean - bare mean> key_to_pixels_p95_ms=<game p95 - bare p95>
 #              fastdrop_slide_ms=<game mean of a slide during a fast drop>
@@ -64,19 +65,18 @@ wait_for_log() {
 # Wayland: a weston in a window of the Xvfb, the kiosk shell (the client fills it; no panel, no
 # clock); sets weston_wid and the socket the clients use.
 start_weston() {
-    local deadline wid
+    local deadline
     weston_socket=spadorn-keys-$$
     x11_launch "$x11_workdir/weston.log" weston --backend=x11-backend.so --width=1024 --height=768 \
-        --socket="$weston_socket" --idle-time=0 --shell=kiosk-shell.so
+        --socket="$weston_socket" --idle-time=0 --shell=kiosk-shell.so --use-pixman
     weston_pid=$x11_last_pid
     deadline=$(($(now_ms) + 20000))
     weston_wid=
-    while [[ -z $weston_wid ]]; do
+    # weston names its X window in its log once the output is up.
+    until [[ -n $weston_wid && -S $XDG_RUNTIME_DIR/$weston_socket ]]; do
         kill -0 "$weston_pid" 2>/dev/null || x11_fail "weston ended at start: $(tail -n 20 "$x11_workdir/weston.log")"
         (($(now_ms) < deadline)) || x11_fail "weston showed no window"
-        for wid in $(xdotool search --onlyvisible --name 'Weston Compositor' 2>/dev/null); do
-            [[ -S $XDG_RUNTIME_DIR/$weston_socket ]] && weston_wid=$wid
-        done
+        weston_wid=$(sed -n 's/.*x11 output .*window id \([0-9]*\).*/\1/p' "$x11_workdir/weston.log" | head -n1)
         sleep 0.05
     done
     timeout 10 xdotool windowactivate --sync "$weston_wid" || x11_fail "could not activate weston's window"
@@ -115,7 +115,7 @@ measure_game() {
     local platform=$1 speed
     for speed in 1 10; do
         launch "$platform" "speed$speed" "$probe" "$game_caption" 'ticks=[1-9]' SPADORN_PROBE_SPEED=$speed
-        run_keys "$platform" "speed$speed" tick $((speed == 1 ? count / 2 : count))
+        run_keys "$platform" "speed$speed" tick $((speed == 1 ? count / 2 : count)) --period $((speed == 1 ? 500 : 50))
         x11_stop_pid "$pid"
     done
     launch "$platform" fastdrop "$probe" "$game_caption" 'ticks=[1-9][0-9]'
@@ -134,7 +134,7 @@ measure_bare() {
 summary() {
     awk -v config="$2" -v first="$3" -v last="$4" '
         $1 == config { split($3, d, "="); if (d[2] < first || d[2] > last) next
-            if ($4 == "miss") { misses++; next } split($4, l, "="); v[++n] = l[2] / 1000; sum += l[2] / 1000 }
+            if ($4 == "miss" || $4 == "tick") { misses++; next } split($4, l, "="); v[++n] = l[2] / 1000; sum += l[2] / 1000 }
         END {
             if (n == 0) { printf "0 nan nan nan nan nan %d\n", misses; exit }
             for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }

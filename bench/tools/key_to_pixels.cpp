@@ -10,10 +10,14 @@
 // The keys alternate between the names given (Left,Right: the piece goes back and forth). For
 // each key it prints, on stdout,
 //   key: delay_ms=D latency_us=L        or        key: delay_ms=D miss
-// (miss: no drawing within --timeout-ms). --hold KEY keeps a key down for the whole run.
+// (miss: no drawing within --timeout-ms). --hold KEY keeps a key down for the whole run. With
+// --period MS (the program draws on its own every MS ms, a tick) a drawing that comes when the
+// next tick is due (from MS - 3 ms after the last tick's) is taken for that tick: a key that
+// changed nothing (a piece that has just landed) would otherwise be timed to it; it prints
+//   key: delay_ms=D tick
 //
 // usage: key_to_pixels [--after tick|key] [--delays FIRST-LAST[,FIRST-LAST...]] [--keys Left,Right]
-//                      [--count N] [--hold KEY] [--damage WINDOW_ID] [--timeout-ms MS]
+//                      [--count N] [--hold KEY] [--damage WINDOW_ID] [--timeout-ms MS] [--period MS]
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -43,6 +47,7 @@ struct Options {
     std::string hold;
     Window damaged { 0 };
     std::chrono::milliseconds timeout { 300 };
+    std::chrono::milliseconds period { 0 };
 };
 
 std::vector<std::string> split(const std::string& text, char separator)
@@ -57,7 +62,8 @@ std::vector<std::string> split(const std::string& text, char separator)
     return parts;
 }
 
-// "0-15,16-31" gives 0, 16, 1, 17, ...: the ranges take turns, so that each is spread over the run.
+// "0-15,16-31" gives 0, 16, 7, 23, 14, 30, 5, 21, ...: the ranges take turns and each is gone
+// through in strides of 7, so that a short run, too, spreads its keys over every range.
 std::vector<int> delaysOf(const std::string& text)
 {
     std::vector<std::vector<int>> ranges;
@@ -66,9 +72,11 @@ std::vector<int> delaysOf(const std::string& text)
         const std::vector<std::string> ends = split(range, '-');
         const int first = std::atoi(ends.front().c_str());
         const int last = std::atoi(ends.back().c_str());
+        const int size = last - first + 1;
+        const int stride = size % 7 == 0 ? 1 : 7;
         std::vector<int> values;
-        for (int d = first; d <= last; ++d)
-            values.push_back(d);
+        for (int i = 0; i < size; ++i)
+            values.push_back(first + i * stride % size);
         longest = std::max(longest, values.size());
         ranges.push_back(values);
     }
@@ -102,6 +110,8 @@ bool parse(int argc, char* argv[], Options& options)
             options.damaged = static_cast<Window>(std::strtoul(value.c_str(), nullptr, 0));
         else if (name == "--timeout-ms")
             options.timeout = std::chrono::milliseconds(std::atoi(value.c_str()));
+        else if (name == "--period")
+            options.period = std::chrono::milliseconds(std::atoi(value.c_str()));
         else
             return false;
     }
@@ -195,7 +205,7 @@ int main(int argc, char* argv[])
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
             "usage: key_to_pixels [--after tick|key] [--delays FIRST-LAST[,...]] [--keys Left,Right] [--count N]\n"
-            "                     [--hold KEY] [--damage WINDOW_ID] [--timeout-ms MS]\n");
+            "                     [--hold KEY] [--damage WINDOW_ID] [--timeout-ms MS] [--period MS]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -232,16 +242,16 @@ int main(int argc, char* argv[])
         sendKey(display, held, true);
 
     Clock::time_point last = damage.settle(Clock::now(), 20ms, 500ms);
+    Clock::time_point tickDrawn = last;
     int misses = 0;
     for (int i = 0; i < options.count; ++i) {
         const int delay = options.delays[i % options.delays.size()];
         if (options.afterTick) {
-            Clock::time_point drawn;
-            if (!damage.next(Clock::now() + 2s, drawn)) {
+            if (!damage.next(Clock::now() + 2s, tickDrawn)) {
                 std::fprintf(stderr, "key_to_pixels: nothing drawn for 2 s\n");
                 break;
             }
-            last = damage.settle(drawn);
+            last = damage.settle(tickDrawn);
         }
         std::this_thread::sleep_until(last + std::chrono::milliseconds(delay));
         const KeyCode code = codes[i % codes.size()];
@@ -250,7 +260,10 @@ int main(int argc, char* argv[])
         Clock::time_point drawn;
         const bool shown = damage.next(sent + options.timeout, drawn);
         sendKey(display, code, false);
-        if (shown) {
+        if (shown && options.period > 0ms && options.afterTick && drawn >= tickDrawn + options.period - 3ms) {
+            std::printf("key: delay_ms=%d tick\n", delay);
+            last = damage.settle(drawn);
+        } else if (shown) {
             std::printf("key: delay_ms=%d latency_us=%lld\n", delay,
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(drawn - sent).count()));
             last = damage.settle(drawn);
