@@ -380,15 +380,6 @@ void MainWindow::layOut()
     m_ekran->setVisible(true);
 }
 
-bool MainWindow::event(QEvent* event)
-{
-    // The window manager's frame comes with a move or a resize, before the window is first
-    // exposed: laid out now, the first paint shows the picture, not an empty window.
-    if (!m_laidOut && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        layOut();
-    return QMainWindow::event(event);
-}
-
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Down)
