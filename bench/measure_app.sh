@@ -17,7 +17,9 @@
 # as its last line:
 #   RATIOS fastdrop_rows_per_s=<game ticks per second / 1000> cpu_per_tick=<game/bare>
 #          xserver_per_tick_us=<µs> idle_cpu=<game/bare> rss=<game/bare> settled=<game/bare>
-# (one line). Ratios are medians of the per-round ratios.
+#          key_to_pixels_ms=... key_to_pixels_p95_ms=... fastdrop_slide_ms=...
+# (one line). Ratios are medians of the per-round ratios; the key figures come from
+# bench/key_latency.sh, whose tables are printed before the game's.
 #
 # usage: bench/measure_app.sh [BUILD_DIR (default build/release)]
 # ROUNDS (5), IDLE_SECONDS (5) and DROP_SECONDS (6) change the number and length of the runs.
@@ -150,6 +152,7 @@ for ((round = 1; round <= rounds; round++)); do
     fi
 done
 echo "load after: $(uptime)"
+"$here/key_latency.sh" "$build_dir" | tee "$x11_workdir/keys.txt" | sed '$d'
 ((autorepeat)) && echo "keyboard auto-repeat on during the fast drop" || echo "keyboard auto-repeat off during the fast drop"
 
 row() { printf '%-40s %-24s %-24s %-24s\n' "$@"; }
@@ -171,10 +174,10 @@ figure_row "fast drop: ticks per second" rate
 figure_row "fast drop: CPU per tick (us)" cpu
 figure_row "fast drop: X server CPU per tick (us)" x
 echo
-printf 'RATIOS fastdrop_rows_per_s=%.3f cpu_per_tick=%.2f xserver_per_tick_us=%.1f idle_cpu=%.2f rss=%.2f settled=%.2f\n' \
+printf 'RATIOS fastdrop_rows_per_s=%.3f cpu_per_tick=%.2f xserver_per_tick_us=%.1f idle_cpu=%.2f rss=%.2f settled=%.2f %s\n' \
     "$(awk -v r="$(median_of "${values[g_rate]}")" 'BEGIN { print r / 1000 }')" \
     "$(median_of "$(ratios "${values[g_cpu]}" "${values[b_cpu]}")")" \
     "$(median_of "${values[g_x]}")" \
     "$(median_of "$(ratios "${values[g_idle]}" "${values[b_idle]}")")" \
     "$(median_of "$(ratios "${values[g_rss]}" "${values[b_rss]}")")" \
-    "$(median_of "$(ratios "${values[g_settled]}" "${values[b_settled]}")")"
+    "$(median_of "$(ratios "${values[g_settled]}" "${values[b_settled]}")")" "$(tail -n1 "$x11_workdir/keys.txt" | sed 's/^KEYS //')"

@@ -22,7 +22,7 @@ declare -A groups=(
     [e2e]="xvfb xauth xdotool x11-utils x11-apps imagemagick openbox x11-xserver-utils tesseract-ocr tesseract-ocr-pol weston dbus at-spi2-core python3 python3-pyatspi qt6-wayland fonts-dejavu-extra libx11-dev"
     # The benchmarks (SPADORN_BUILD_BENCH=ON) and the measuring programs (SPADORN_BUILD_TOOLS=ON).
     [bench]="libbenchmark-dev"
-    [tools]="libx11-dev libxdamage-dev"
+    [tools]="libx11-dev libxdamage-dev libxtst-dev"
     # The package stage of scripts/test.sh: lintian, AppStream compose, hardening-check and the
     # clean-room chroots.
     [package]="lintian appstream appstream-compose dpkg-dev file devscripts mmdebstrap desktop-file-utils"

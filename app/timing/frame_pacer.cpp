@@ -16,14 +16,17 @@ std::chrono::nanoseconds steadyNow() { return std::chrono::steady_clock::now().t
 
 } // namespace
 
-FramePacer::FramePacer(QWidget* window)
+FramePacer::FramePacer(QWidget* window, QTimer* tickTimer)
     : QObject(window)
     , m_window(window)
+    , m_tickTimer(tickTimer)
     , m_clock(steadyNow)
 {
     m_frameEnd.setSingleShot(true);
     m_frameEnd.setTimerType(Qt::PreciseTimer);
-    connect(&m_frameEnd, &QTimer::timeout, this, &FramePacer::paintNow);
+    connect(&m_frameEnd, &QTimer::timeout, this, &FramePacer::onFrameEnd);
+    // Releasing Down slows the timer down while a paint may be held back: it goes out now.
+    m_intervalNotifier = tickTimer->bindableInterval().addNotifier([this] { onTickIntervalChanged(); });
     // Qt collects the dirty regions of all the window's widgets and asks the window to paint
     // them with one request; while a request is held back no further one is sent.
     window->installEventFilter(this);
@@ -36,15 +39,39 @@ std::chrono::nanoseconds FramePacer::frameInterval() const
     return std::chrono::nanoseconds(static_cast<long long>(1e9 / rate));
 }
 
+bool FramePacer::ticksFasterThanFrames(std::chrono::nanoseconds frame) const
+{
+    return std::chrono::milliseconds(m_tickTimer->interval()) < frame;
+}
+
 void FramePacer::paintNow()
 {
     m_frameEnd.stop();
     m_holdingBack = false;
     m_lastPaint = m_clock();
+    m_lastPaintPaced = ticksFasterThanFrames(frameInterval());
     m_delivering = true;
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(m_window, &request);
     m_delivering = false;
+}
+
+void FramePacer::onFrameEnd()
+{
+    // The frame is over by the pacer's own clock, which tests move by hand.
+    const std::chrono::nanoseconds frame = frameInterval();
+    const std::chrono::nanoseconds left = m_lastPaint + frame - m_clock();
+    if (ticksFasterThanFrames(frame) && left > std::chrono::nanoseconds::zero())
+        m_frameEnd.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    else
+        paintNow();
+}
+
+void FramePacer::onTickIntervalChanged()
+{
+    // On the next turn of the event loop, after the change that set the interval is shown.
+    if (m_holdingBack && !ticksFasterThanFrames(frameInterval()))
+        m_frameEnd.start(0);
 }
 
 bool FramePacer::eventFilter(QObject* watched, QEvent* event)
@@ -53,15 +80,17 @@ bool FramePacer::eventFilter(QObject* watched, QEvent* event)
         return false;
     const std::chrono::nanoseconds now = m_clock();
     const std::chrono::nanoseconds frame = frameInterval();
-    if (!m_lastPaint || now - *m_lastPaint >= frame) {
+    const bool paced = ticksFasterThanFrames(frame);
+    if (!paced || !m_lastPaintPaced || now - m_lastPaint >= frame) {
         m_frameEnd.stop();
         m_holdingBack = false;
         m_lastPaint = now;
+        m_lastPaintPaced = paced;
         return false;
     }
     m_holdingBack = true;
     if (!m_frameEnd.isActive()) {
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*m_lastPaint + frame - now);
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_lastPaint + frame - now);
         m_frameEnd.start(static_cast<int>(wait.count()));
     }
     return true;

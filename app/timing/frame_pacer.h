@@ -2,27 +2,28 @@
 #pragma once
 
 #include <QObject>
+#include <QPropertyNotifier>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
-#include <optional>
 
 class QWidget;
 
 namespace spadorn {
 
-// Paints a window at most once per display frame. Its widgets go on asking for repaints as
-// the model changes; the window's requests to paint are held back until a frame has passed
-// since its last paint, so that everything that changed meanwhile is painted together. The
-// first change after a quiet spell is painted at once. A widget's repaint() is held back the
-// same way; paintNow() is the way to bring the screen up to date at once.
+// Paints the window the moment it asks, except while the game timer ticks faster than the
+// screen refreshes: then a paint that follows such a tick's paint within one display frame
+// is held back until that frame is over, so that one paint a frame shows all that changed in
+// it, whatever changed it (a key during a fast drop shows at the next frame at the latest).
+// A widget's repaint() is held back the same way; paintNow() brings the screen up to date at once.
 class FramePacer : public QObject {
     Q_OBJECT
 public:
     using Clock = std::function<std::chrono::nanoseconds()>;
 
-    explicit FramePacer(QWidget* window);
+    // The game timer's interval is read at each paint; the pacer never starts or stops it.
+    FramePacer(QWidget* window, QTimer* tickTimer);
 
     // Tests measure time with a clock of their own.
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -40,10 +41,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool ticksFasterThanFrames(std::chrono::nanoseconds frame) const;
+    void onFrameEnd();
+    void onTickIntervalChanged();
+
     QWidget* m_window;
+    QTimer* m_tickTimer;
     Clock m_clock;
     QTimer m_frameEnd;
-    std::optional<std::chrono::nanoseconds> m_lastPaint;
+    QPropertyNotifier m_intervalNotifier;
+    std::chrono::nanoseconds m_lastPaint { 0 };
+    // The last paint came while ticks came faster than frames: the next one may have to wait.
+    bool m_lastPaintPaced { false };
     bool m_holdingBack { false };
     bool m_delivering { false };
 };

@@ -27,7 +27,7 @@ TickCatchUp::TickCatchUp(QTimer* timer, RunTick runTick, QObject* parent)
 void TickCatchUp::restart()
 {
     m_interval = std::chrono::milliseconds(std::max(1, m_timer->interval()));
-    m_cap = std::clamp<long long>(kCatchUpSpan / m_interval, 2, kMaxTicksPerTimeout);
+    m_cap = m_interval >= kCatchUpSpan ? 1 : std::clamp<long long>(kCatchUpSpan / m_interval, 2, kMaxTicksPerTimeout);
     m_ranUpTo = m_clock();
 }
 

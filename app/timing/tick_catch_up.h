@@ -12,11 +12,13 @@ namespace spadorn {
 
 // Keeps the game timer's ticks in time. The toolkit rounds a timer's waits to whole
 // milliseconds and drops a timeout that is more than one interval late, so at 1 ms a
-// plain timer ticks about 900 times a second. On each timeout this runs every tick that
-// has fallen due since the last one, each a whole tick in order: at least one, and at most
-// a display frame's worth (kCatchUpSpan, but 2 to kMaxTicksPerTimeout ticks). The screen
-// is painted once a frame, so moves made up within a frame never show as a burst; time
-// beyond the cap is let go, so that a machine that stalled does not flush moves afterwards.
+// plain timer ticks about 900 times a second. At an interval shorter than a display frame
+// (kCatchUpSpan) each timeout runs every tick that has fallen due since the last one, each
+// a whole tick in order: at least one, and at most a frame's worth (2 to kMaxTicksPerTimeout
+// ticks); the screen is painted once a frame then, so moves made up within a frame never
+// show as a burst. At a frame or longer every tick is painted on its own, so a timeout runs
+// one tick. Time beyond the cap is let go, so that a machine that stalled does not flush
+// moves afterwards, nor show a piece jump.
 class TickCatchUp : public QObject {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@
 #include "app/screen/conversions.h"
 #include "app/screen/play_area.h"
 #include "app/quirks/program_icon.h"
+#include "app/quirks/window_manager.h"
 #include "app/timing/tick_catch_up.h"
 #include "app/version.h"
 #include "display/window_layout.h"
@@ -124,7 +125,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     setWindowIcon(programIcon());
     setGeometry(twipsToPixels(kRestoredClientArea.left), twipsToPixels(kRestoredClientArea.top),
         twipsToPixels(kRestoredClientArea.width), twipsToPixels(kRestoredClientArea.height));
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && windowManagerRuns())
         m_firstLayoutWait = FirstLayoutWait::Frame;
     else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         m_firstLayoutWait = FirstLayoutWait::Configure;
@@ -139,8 +140,6 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     client->setPalette(black);
     setCentralWidget(client);
 
-    m_framePacer = new FramePacer(this);
-
     m_background = new BackgroundPicture(QPixmap::fromImage(readOwnPng(QStringLiteral(":/spadorn/background.png"))), client);
     m_background->setObjectName(QStringLiteral("Tło"));
     m_background->setFocusPolicy(Qt::NoFocus);
@@ -153,6 +152,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     m_tickTimer = createTimer(QStringLiteral("Czas"), kStartTickInterval, this);
     m_layoutTimer = createTimer(QStringLiteral("Ustaw_Ramkę"), kLayoutInterval, this);
     m_tickCatchUp = new TickCatchUp(m_tickTimer, [this] { return runTick(); }, this);
+    m_framePacer = new FramePacer(this, m_tickTimer);
     connect(m_layoutTimer, &QTimer::timeout, this, &MainWindow::layOut);
 
     new MaximisedKeeper(*this);

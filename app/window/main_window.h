@@ -49,7 +49,7 @@ public:
     // The whole ticks of the rules run so far.
     long long ticksRun() const { return m_ticksRun; }
 
-    // The screen is painted at most once per display frame; this paints what is pending now.
+    // Paints what is pending now, a paint held back for the display frame (FramePacer) too.
     void paintPendingNow();
 
 public slots:

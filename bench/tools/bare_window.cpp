@@ -5,9 +5,15 @@
 //   probe: ticks=N events=N cpu_us=C ms=M running_ms=M
 // the running total of timer events (each one counts as a tick), the process's CPU time in µs
 // (all threads) and the milliseconds since start, twice: its timer never stops, unlike a game.
+// With SPADORN_KEY_REPAINT=1 every key press changes the colour of one cell-sized square and
+// repaints just that (update(rect)), as the game's play area does for a moved piece: the floor
+// for bench/key_latency.sh.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,7 +46,28 @@ public:
         }
     }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!m_keyRepaint)
+            return QWidget::keyPressEvent(event);
+        m_lit = !m_lit;
+        update(kCell);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!m_keyRepaint)
+            return;
+        QPainter painter(this);
+        painter.fillRect(event->rect(), Qt::black);
+        painter.fillRect(kCell, m_lit ? Qt::yellow : Qt::darkBlue);
+    }
+
 private:
+    static constexpr QRect kCell { 100, 100, 24, 24 };
+    const bool m_keyRepaint { qEnvironmentVariableIntValue("SPADORN_KEY_REPAINT") != 0 };
+    bool m_lit { false };
     QTimer m_tickTimer;
     QTimer m_statsTimer;
     long long m_ticks { 0 };

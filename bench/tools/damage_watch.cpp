@@ -5,7 +5,10 @@
 // last. bench/measure_app.sh starts it before a program: the last drawing is when the program's
 // picture settled, to the millisecond and without screenshots that would load the machine.
 //
-// usage: damage_watch SECONDS
+// With "each" it also prints every report as it comes, "damage: at_ms=T x=X y=Y w=W h=H", to see
+// what a start-up draws and when.
+//
+// usage: damage_watch SECONDS [each]
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -28,8 +32,9 @@ long long wallClockMs()
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: damage_watch SECONDS\n");
+    const bool each = argc == 3 && std::string_view(argv[2]) == "each";
+    if (argc != 2 && !each) {
+        std::fprintf(stderr, "usage: damage_watch SECONDS [each]\n");
         return 2;
     }
     const long long end = wallClockMs() + static_cast<long long>(std::atof(argv[1]) * 1000);
@@ -63,6 +68,10 @@ int main(int argc, char* argv[])
             last = wallClockMs();
             if (count++ == 0)
                 first = last;
+            if (each) {
+                const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+                std::printf("damage: at_ms=%lld x=%d y=%d w=%d h=%d\n", last, area.x, area.y, area.width, area.height);
+            }
         }
         poll(&connection, 1, static_cast<int>(end - now));
     }

@@ -10,7 +10,9 @@
 // between two timer events that both found a game running (R), which leave out the moments in
 // which one game ends and the next begins; the games that ended (G, 0 while the emptying keeps
 // the one game going) and the ticks that fell due beyond the game timer's catch-up cap (L).
-// The game binary itself reads no environment and prints nothing; this probe is for measuring only.
+// With SPADORN_PROBE_SPEED=N (1 to 10) the games are played at that speed and Down is left to the
+// keyboard. The game binary itself reads no environment and prints nothing; this probe is for
+// measuring only.
 
 #include "app/startup/application_setup.h"
 #include "app/timing/tick_catch_up.h"
@@ -114,7 +116,14 @@ int main(int argc, char* argv[])
     spadorn::MainWindow window(&boxes);
 
     auto* newGame = window.findChild<QAction*>(QStringLiteral("NewGame"));
-    auto startGame = [&window, newGame] {
+    const int speed = qEnvironmentVariableIntValue("SPADORN_PROBE_SPEED");
+    auto* speedAction = window.findChild<QAction*>(QStringLiteral("Spd%1").arg(speed));
+    auto startGame = [&window, newGame, speedAction] {
+        if (speedAction) {
+            speedAction->trigger();
+            newGame->trigger();
+            return;
+        }
         newGame->trigger();
         // As a held key's next repeat would, but at once: the new game has set a slow interval.
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);

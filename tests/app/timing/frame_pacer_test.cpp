@@ -3,9 +3,11 @@
 
 #include <QPaintEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
+#include <cmath>
 
 using namespace spadorn;
 using namespace std::chrono_literals;
@@ -27,15 +29,18 @@ protected:
     }
 };
 
-// A window with one child that counts its paints, paced by a clock the test moves.
+// A window with one child that counts its paints, paced by a clock the test moves and by the
+// interval of a game timer that never runs.
 struct PacedWindow {
+    QTimer tickTimer;
     QWidget window;
     PaintCounter* child { new PaintCounter(&window) };
-    FramePacer* pacer { new FramePacer(&window) };
+    FramePacer* pacer { new FramePacer(&window, &tickTimer) };
     std::chrono::nanoseconds now { 1s };
 
-    PacedWindow()
+    explicit PacedWindow(int tickIntervalMs = 500)
     {
+        tickTimer.setInterval(tickIntervalMs);
         window.resize(200, 200);
         child->setGeometry(0, 0, 200, 200);
         pacer->setClock([this] { return now; });
@@ -48,12 +53,25 @@ struct PacedWindow {
         if (!QTest::qWaitForWindowExposed(&window))
             return false;
         now += 1s;
-        child->update(0, 0, 1, 1);
+        const bool painted = change(QRect(0, 0, 1, 1)) && !pacer->isHoldingBack();
+        forget();
+        return painted;
+    }
+
+    // A change after `elapsed`, as a tick or a key makes it: whether it was painted at once.
+    bool change(QRect cell, std::chrono::nanoseconds elapsed = 0ns)
+    {
+        now += elapsed;
+        const int before = child->paints;
+        child->update(cell);
         QCoreApplication::processEvents();
-        const bool painted = child->paints > 0 && !pacer->isHoldingBack();
+        return child->paints > before;
+    }
+
+    void forget()
+    {
         child->paints = 0;
         child->painted = QRegion();
-        return painted;
     }
 };
 
@@ -63,61 +81,108 @@ class FramePacerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_first_change_after_a_quiet_spell_is_painted_at_once()
+    void a_change_is_painted_at_once_unless_ticks_outpace_the_screen_data()
     {
-        PacedWindow w;
-        QVERIFY(w.settle());
-        w.now += w.pacer->frameInterval();
-        w.child->update(10, 10, 5, 5);
-        QCoreApplication::processEvents();
-        QCOMPARE(w.child->paints, 1);
-        QCOMPARE(w.child->painted, QRegion(10, 10, 5, 5));
-        QVERIFY(!w.pacer->isHoldingBack());
+        QTest::addColumn<int>("lastInterval");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<bool>("atOnce");
+        // The last paint was a tick's (or a key's) at lastInterval; the timer now runs at interval.
+        QTest::newRow("a key right after a tick at the slowest level") << 500 << 500 << 1 << true;
+        QTest::newRow("a key right after a tick at the fastest level") << 50 << 50 << 0 << true;
+        QTest::newRow("a tick at 50 ms right after a key's paint") << 50 << 50 << 1 << true;
+        QTest::newRow("the first fast tick, right after Down was pressed") << 500 << 1 << 1 << true;
+        QTest::newRow("Down released right after a fast tick") << 1 << 500 << 1 << true;
+        QTest::newRow("a fast tick right after a fast tick waits") << 1 << 1 << 1 << false;
+        QTest::newRow("a key during a fast drop waits for the frame") << 1 << 1 << 8 << false;
+        QTest::newRow("a fast tick a frame after the last") << 1 << 1 << 17 << true;
     }
 
-    void changes_within_a_frame_are_painted_together_when_it_ends()
+    void a_change_is_painted_at_once_unless_ticks_outpace_the_screen()
     {
-        PacedWindow w;
+        QFETCH(int, lastInterval);
+        QFETCH(int, interval);
+        QFETCH(int, afterMs);
+        QFETCH(bool, atOnce);
+        PacedWindow w(lastInterval);
         QVERIFY(w.settle());
-        w.now += 2ms;
-        w.child->update(10, 10, 5, 5);
-        QCoreApplication::processEvents();
-        w.now += 2ms;
-        w.child->update(50, 50, 5, 5);
-        QCoreApplication::processEvents();
-        QCOMPARE(w.child->paints, 0);
-        QVERIFY(w.pacer->isHoldingBack());
+        w.tickTimer.setInterval(interval);
+        QCOMPARE(w.change(QRect(10, 10, 5, 5), std::chrono::milliseconds(afterMs)), atOnce);
+        QCOMPARE(w.pacer->isHoldingBack(), !atOnce);
+        if (!atOnce) {
+            w.now += 17ms;
+            QTRY_COMPARE_WITH_TIMEOUT(w.child->paints, 1, 1000);
+            QCOMPARE(w.child->painted, QRegion(10, 10, 5, 5));
+        }
+    }
 
-        QTRY_COMPARE_WITH_TIMEOUT(w.child->paints, 1, 1000);
-        QCOMPARE(w.child->painted, QRegion(10, 10, 5, 5) + QRegion(50, 50, 5, 5));
+    void ticks_at_one_millisecond_are_gathered_into_one_paint_per_frame()
+    {
+        PacedWindow w(1);
+        QVERIFY(w.settle());
+        const std::chrono::nanoseconds frame = w.pacer->frameInterval();
+        std::chrono::nanoseconds lastPaint = w.now;
+        QRegion sinceLastPaint;
+        int framesOver = 0;
+        for (int tick = 0; tick < 100; ++tick) {
+            const QRect cell(tick % 20 * 10, tick / 20 * 10, 10, 10);
+            sinceLastPaint += cell;
+            w.change(cell, 1ms);
+            if (w.now - lastPaint < frame) {
+                QCOMPARE(w.child->paints, framesOver);
+                continue;
+            }
+            // The frame is over: what changed within it goes out in one paint.
+            ++framesOver;
+            QTRY_COMPARE_WITH_TIMEOUT(w.child->paints, framesOver, 1000);
+            QCOMPARE(w.child->painted, sinceLastPaint);
+            w.child->painted = QRegion();
+            sinceLastPaint = QRegion();
+            lastPaint = w.now;
+        }
+        QCOMPARE(framesOver, static_cast<int>(100ms / std::chrono::ceil<std::chrono::milliseconds>(frame)));
+    }
+
+    void slowing_the_timer_paints_what_is_held_back_at_once()
+    {
+        PacedWindow w(1);
+        QVERIFY(w.settle());
+        QVERIFY(!w.change(QRect(10, 10, 5, 5), 1ms));
+        // Down is released: the clock stands still, so only the new interval can let it out.
+        w.tickTimer.setInterval(500);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.child->paints, 1);
         QVERIFY(!w.pacer->isHoldingBack());
     }
 
     void paint_now_paints_what_is_held_back_before_it_returns()
     {
-        PacedWindow w;
+        PacedWindow w(1);
         QVERIFY(w.settle());
-        w.now += 1ms;
-        w.child->update(20, 20, 5, 5);
-        QCoreApplication::processEvents();
-        QCOMPARE(w.child->paints, 0);
+        QVERIFY(!w.change(QRect(20, 20, 5, 5), 1ms));
 
         w.pacer->paintNow();
         QCOMPARE(w.child->paints, 1);
         QCOMPARE(w.child->painted, QRegion(20, 20, 5, 5));
-        // Its frame starts with that paint: a change right after it waits again.
-        w.child->update(30, 30, 5, 5);
-        QCoreApplication::processEvents();
-        QCOMPARE(w.child->paints, 1);
+        // Its frame starts with that paint: a fast tick right after it waits again.
+        QVERIFY(!w.change(QRect(30, 30, 5, 5)));
     }
 
-    void the_frame_follows_the_screen()
+    void the_frame_is_the_screens_refresh_period()
     {
-        PacedWindow w;
-        const double rate = w.window.screen()->refreshRate();
-        const auto expected = rate >= 1.0 ? std::chrono::nanoseconds(static_cast<long long>(1e9 / rate)) : 16666666ns;
-        QCOMPARE(w.pacer->frameInterval().count(), expected.count());
-        QVERIFY(w.pacer->frameInterval() > 1ms && w.pacer->frameInterval() <= 100ms);
+        PacedWindow probe(1);
+        const double rate = probe.window.screen()->refreshRate();
+        if (rate < 1.0)
+            QSKIP("the screen gives no refresh rate");
+        const auto period = std::chrono::nanoseconds(std::llround(1e9 / rate));
+
+        PacedWindow early(1);
+        QVERIFY(early.settle());
+        QVERIFY(!early.change(QRect(10, 10, 5, 5), period - 100us));
+
+        PacedWindow due(1);
+        QVERIFY(due.settle());
+        QVERIFY(due.change(QRect(10, 10, 5, 5), period));
     }
 };
 

@@ -70,9 +70,13 @@ private slots:
                                                                         << QList<int> { 1, 1, 2 };
         QTest::newRow("a stall: the cap, the rest let go") << 1 << QList<double> { 1, 100, 101 } << QList<int> { 1, 16, 1 };
         QTest::newRow("a frame's worth at a few ms") << 5 << QList<double> { 5, 100, 105 } << QList<int> { 1, 3, 1 };
-        QTest::newRow("a slow level") << 500 << QList<double> { 500, 1600, 2000 } << QList<int> { 1, 2, 1 };
-        QTest::newRow("a slow level after a long stall: one tick made up") << 500 << QList<double> { 500, 5000, 5500 }
-                                                                         << QList<int> { 1, 2, 1 };
+        QTest::newRow("below a frame: at least two") << 10 << QList<double> { 10, 100, 110 } << QList<int> { 1, 2, 1 };
+        // From a frame up, every tick is painted on its own: a late timeout runs one, never a jump.
+        QTest::newRow("a frame long, late") << 16 << QList<double> { 16, 60, 80 } << QList<int> { 1, 1, 1 };
+        QTest::newRow("the fastest level, late") << 50 << QList<double> { 50, 160, 200 } << QList<int> { 1, 1, 1 };
+        QTest::newRow("a slow level, late") << 500 << QList<double> { 500, 1600, 2000 } << QList<int> { 1, 1, 1 };
+        QTest::newRow("a slow level after a long stall") << 500 << QList<double> { 500, 5500, 6000 }
+                                                         << QList<int> { 1, 1, 1 };
     }
 
     void a_timeout_runs_the_ticks_that_fell_due()
@@ -126,10 +130,10 @@ private slots:
         CatchUpUnderTest t(1);
         QCOMPARE(t.timeoutAt(1), 1);
         t.clock.set(10);
-        t.timer.setInterval(500);
+        t.timer.setInterval(5);
         t.catchUp.restart();
-        QCOMPARE(t.timeoutAt(510), 1);
-        QCOMPARE(t.timeoutAt(1520), 2);
+        QCOMPARE(t.timeoutAt(15), 1);
+        QCOMPARE(t.timeoutAt(30), 3);
     }
 
     void held_down_drops_the_rows_that_fell_due()
