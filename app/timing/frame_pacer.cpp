@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/timing/frame_pacer.h"
 
+#include "app/timing/steady_clock.h"
+
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -12,7 +15,8 @@ namespace {
 
 constexpr double kFallbackRefreshRate = 60.0;
 
-std::chrono::nanoseconds steadyNow() { return std::chrono::steady_clock::now().time_since_epoch(); }
+Q_LOGGING_CATEGORY(lcPacing, "spadorn.pacing", QtWarningMsg)
+
 
 } // namespace
 
@@ -74,10 +78,22 @@ void FramePacer::onTickIntervalChanged()
         m_frameEnd.start(0);
 }
 
+void FramePacer::checkRequestsArrive()
+{
+    if (m_requestsSeen == 0)
+        qCWarning(lcPacing, "no request to paint has reached the window's frame pacer: paints are not paced");
+}
+
 bool FramePacer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_window && event->type() == QEvent::Show && !m_checkScheduled) {
+        m_checkScheduled = true;
+        m_window->update();
+        QTimer::singleShot(kRequestCheckMs, this, &FramePacer::checkRequestsArrive);
+    }
     if (watched != m_window || event->type() != QEvent::UpdateRequest || m_delivering)
         return false;
+    ++m_requestsSeen;
     const std::chrono::nanoseconds now = m_clock();
     const std::chrono::nanoseconds frame = frameInterval();
     const bool paced = ticksFasterThanFrames(frame);

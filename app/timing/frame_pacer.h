@@ -17,6 +17,9 @@ namespace spadorn {
 // is held back until that frame is over, so that one paint a frame shows all that changed in
 // it, whatever changed it (a key during a fast drop shows at the next frame at the latest).
 // A widget's repaint() is held back the same way; paintNow() brings the screen up to date at once.
+// The pacer sees Qt's requests to paint as the window's QEvent::UpdateRequest; once the window is
+// shown it checks that one comes through, and warns when none does (Qt asking some other way would
+// leave the fast drop unpaced). Guarded by frame_pacer_test.
 class FramePacer : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +40,11 @@ public:
     // A paint is being held back until the frame is over.
     bool isHoldingBack() const { return m_holdingBack; }
 
+    // Warns when no request to paint has reached the pacer since the window was first shown.
+    // Runs kRequestCheckMs after that showing; tests call it themselves.
+    void checkRequestsArrive();
+    static constexpr int kRequestCheckMs = 1000;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -55,6 +63,8 @@ private:
     bool m_lastPaintPaced { false };
     bool m_holdingBack { false };
     bool m_delivering { false };
+    bool m_checkScheduled { false };
+    long long m_requestsSeen { 0 };
 };
 
 } // namespace spadorn

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/timing/tick_catch_up.h"
 
+#include "app/timing/steady_clock.h"
+
 #include <QTimer>
 
 #include <algorithm>
 
 namespace spadorn {
-
-namespace {
-
-std::chrono::nanoseconds steadyNow() { return std::chrono::steady_clock::now().time_since_epoch(); }
-
-} // namespace
 
 TickCatchUp::TickCatchUp(QTimer* timer, RunTick runTick, QObject* parent)
     : QObject(parent)

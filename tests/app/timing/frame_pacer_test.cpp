@@ -2,6 +2,7 @@
 #include "app/timing/frame_pacer.h"
 
 #include <QPaintEvent>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +28,12 @@ protected:
         ++paints;
         painted += event->region();
     }
+};
+
+// Swallows the window's requests to paint before the pacer sees them, as if Qt asked another way.
+class RequestSwallower : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
 };
 
 // A window with one child that counts its paints, paced by a clock the test moves and by the
@@ -183,6 +190,35 @@ private slots:
         PacedWindow due(1);
         QVERIFY(due.settle());
         QVERIFY(due.change(QRect(10, 10, 5, 5), period));
+    }
+
+    // Once the window is shown the pacer checks that Qt's requests to paint reach it.
+    void pacer_warns_when_no_request_to_paint_reaches_it_data()
+    {
+        QTest::addColumn<bool>("swallowed");
+        QTest::newRow("requests arrive") << false;
+        QTest::newRow("requests go another way") << true;
+    }
+
+    void pacer_warns_when_no_request_to_paint_reaches_it()
+    {
+        QFETCH(bool, swallowed);
+        QTimer tickTimer;
+        QWidget window;
+        auto* pacer = new FramePacer(&window, &tickTimer);
+        RequestSwallower swallower;
+        // A filter installed later runs first.
+        if (swallowed)
+            window.installEventFilter(&swallower);
+        window.resize(100, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (swallowed)
+            QTest::ignoreMessage(QtWarningMsg, "no request to paint has reached the window's frame pacer: paints are not paced");
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("frame pacer")));
+        pacer->checkRequestsArrive();
     }
 };
 
