@@ -127,25 +127,7 @@ public:
     }
 
     // Waits for the next drawing until the deadline; its time, or nothing.
-    bool next(Clock::time_point deadline, Clock::time_point& at)
-    {
-        pollfd connection { ConnectionNumber(m_display), POLLIN, 0 };
-        for (;;) {
-            while (XPending(m_display) > 0) {
-                XEvent event;
-                XNextEvent(m_display, &event);
-                if (event.type == m_eventBase + XDamageNotify) {
-                    at = Clock::now();
-                    return true;
-                }
-            }
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left <= 0ms)
-                return false;
-            // poll() counts in whole milliseconds; a wait of 1 ms is rounded up, not down.
-            poll(&connection, 1, static_cast<int>(left.count()));
-        }
-    }
+    bool next(Clock::time_point deadline, Clock::time_point& at) { return nextBy(deadline, at); }
 
     // Lets the current burst of drawings end: no report for `quiet` (and `longest` at most).
     // Returns when the last one came.
@@ -154,16 +136,15 @@ public:
     {
         const Clock::time_point end = last + longest;
         Clock::time_point at;
-        while (Clock::now() < end && nextWithin(quiet, at))
+        while (Clock::now() < end && nextBy(Clock::now() + quiet, at))
             last = at;
         return last;
     }
 
 private:
-    bool nextWithin(std::chrono::microseconds quiet, Clock::time_point& at)
+    bool nextBy(Clock::time_point deadline, Clock::time_point& at)
     {
         pollfd connection { ConnectionNumber(m_display), POLLIN, 0 };
-        const Clock::time_point deadline = Clock::now() + quiet;
         for (;;) {
             while (XPending(m_display) > 0) {
                 XEvent event;
@@ -173,11 +154,17 @@ private:
                     return true;
                 }
             }
-            if (Clock::now() >= deadline)
+            const auto left = deadline - Clock::now();
+            if (left <= 0ns)
                 return false;
-            // Below a millisecond poll() cannot wait: look again after a short sleep.
-            if (poll(&connection, 1, 0) == 0)
-                std::this_thread::sleep_for(100us);
+            // poll() counts in whole milliseconds: a wait shorter than that looks again after a
+            // short sleep, a longer one is rounded up, not down.
+            if (left < 1ms) {
+                if (poll(&connection, 1, 0) == 0)
+                    std::this_thread::sleep_for(100us);
+            } else {
+                poll(&connection, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+            }
         }
     }
 

@@ -129,6 +129,22 @@ x11_launch() {
     x11_pids+=("$x11_last_pid")
 }
 
+# x11_open_other_window [XMESSAGE_OPTION...]: another program's window (xmessage) on the display,
+# then the keyboard focus back on the game's window $wid; sets other_pid and other (its window).
+x11_open_other_window() {
+    local deadline
+    x11_launch "$x11_workdir/xmessage.log" xmessage "${@:--center}" "Inne okno"
+    other_pid=$x11_last_pid
+    # xmessage does not name its process on its window; on this private display its class will do.
+    deadline=$(($(now_ms) + 15000))
+    until other=$(xdotool search --onlyvisible --classname '^xmessage$' 2>/dev/null | head -n1) && [[ -n $other ]]; do
+        kill -0 "$other_pid" 2>/dev/null || x11_fail "xmessage ended: $(cat "$x11_workdir/xmessage.log")"
+        (($(now_ms) < deadline)) || x11_fail "xmessage showed no window"
+        sleep 0.05
+    done
+    timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+}
+
 # x11_find_window PID TITLE TIMEOUT_S: prints the id of the visible window of PID whose title
 # is exactly TITLE, waiting for it up to TIMEOUT_S seconds; returns 1 if none appears.
 x11_find_window() {

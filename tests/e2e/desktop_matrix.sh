@@ -224,13 +224,7 @@ check_box about "alt+i Return" Return
 # the piece then falls at level 1's pace (2 rows a second), not at full speed.
 if [[ $desktop_kind == x11 ]]; then
     # In a corner, clear of the well that the screenshots watch.
-    x11_launch "$x11_workdir/xmessage.log" xmessage -geometry +0+0 "Inne okno"
-    deadline=$(($(now_ms) + 15000))
-    until other=$(xdotool search --onlyvisible --classname '^xmessage$' 2>/dev/null | head -n1) && [[ -n $other ]]; do
-        (($(now_ms) < deadline)) || x11_fail "xmessage showed no window"
-        sleep 0.05
-    done
-    timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+    x11_open_other_window -geometry +0+0
     xdotool key ctrl+n
     well_wait_lit 5 || check false "Ctrl+N showed no piece"
     xdotool keydown Down windowfocus "$other" keyup Down

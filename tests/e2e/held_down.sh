@@ -52,16 +52,7 @@ check_pace "after Down released in the quit box"
 # Down released while another program's window has the focus.
 xdotool key ctrl+n
 well_wait_lit 5 || x11_fail "Ctrl+N showed no piece"
-x11_launch "$x11_workdir/xmessage.log" xmessage -center "Inne okno"
-other_pid=$x11_last_pid
-# xmessage does not name its process on its window; on this private display its class will do.
-deadline=$(($(now_ms) + 15000))
-until other=$(xdotool search --onlyvisible --classname '^xmessage$' 2>/dev/null | head -n1) && [[ -n $other ]]; do
-    kill -0 "$other_pid" 2>/dev/null || x11_fail "xmessage ended: $(cat "$x11_workdir/xmessage.log")"
-    (($(now_ms) < deadline)) || x11_fail "xmessage showed no window"
-    sleep 0.05
-done
-timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+x11_open_other_window
 # Straight to the other window, without a round trip through the window manager.
 xdotool keydown Down windowfocus "$other" keyup Down
 timeout 10 xdotool windowactivate --sync "$other" || x11_fail "could not activate xmessage"
