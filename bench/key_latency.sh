@@ -40,7 +40,7 @@ count=${KEY_COUNT:-64}
 platforms=${KEY_PLATFORMS:-x11 wayland}
 bare_caption=bare_qt_window
 x11_name=key_latency
-source "$here/../tests/e2e/x11_session.sh"
+source "$here/../scripts/lib/real_window.sh"
 game_caption=$x11_game_caption
 
 for binary in "$probe" "$bare" "$keys"; do
