@@ -106,7 +106,7 @@ build_asan_app() {
 }
 
 test_asan_app() {
-    env "${sanitizer_env[@]}" ctest --preset asan-app -LE e2e
+    env "${sanitizer_env[@]}" ctest --preset asan-app -L unit
 }
 
 keymash_asan_app() {

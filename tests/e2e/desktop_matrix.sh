@@ -185,18 +185,26 @@ check_box() {
         fi
         sleep 0.1
     done
-    sleep 0.5
-    read -r l t r b < <(box_geometry)
-    centre_x=$(((l + r) / 2)) centre_y=$(((t + b) / 2))
+    # Whole on the screen; centred over the game across to a few pixels, and down loosely, as
+    # window managers differ (mutter puts a dialog higher). weston and mutter place a Wayland
+    # window with a parent like any other (mutter centres only GTK's modal dialogs, through a
+    # protocol of GTK's own).
+    local whole='((l >= area_x && t >= area_y && r < area_x + area_w && b < area_y + area_h))'
+    local centred='((centre_x - gx - gw / 2 <= 30 && gx + gw / 2 - centre_x <= 30 && centre_y >= gy + gh / 4 && centre_y <= gy + gh * 3 / 4))'
+    [[ $desktop == weston || $desktop == mutter-wayland ]] && centred=true
+    # The window manager places a box a moment after mapping it (openbox passes through the
+    # screen's corner first, under a slow build visibly later): wait a while for its place.
+    deadline=$(($(now_ms) + 5000))
+    while read -r l t r b < <(box_geometry); centre_x=$(((l + r) / 2)) centre_y=$(((t + b) / 2)); ! { eval "$whole" && eval "$centred"; }; do
+        (($(now_ms) < deadline)) || break
+        sleep 0.1
+    done
     x11_log "$name box at x $l-$r, y $t-$b; game window centre $((gx + gw / 2)),$((gy + gh / 2))"
-    check "((l >= area_x && t >= area_y && r < area_x + area_w && b < area_y + area_h))" "$name box is not whole on the screen"
-    # Across to a few pixels; down, window managers differ (mutter puts a dialog higher).
-    # weston and mutter place a Wayland window with a parent like any other (mutter centres
-    # only GTK's modal dialogs, through a protocol of GTK's own).
-    if [[ $desktop == weston || $desktop == mutter-wayland ]]; then
+    check "$whole" "$name box is not whole on the screen"
+    if [[ $centred == true ]]; then
         x11_log "$name box placed by $desktop, not checked for centring"
-    else check "((centre_x - gx - gw / 2 <= 30 && gx + gw / 2 - centre_x <= 30 && centre_y >= gy + gh / 4 && centre_y <= gy + gh * 3 / 4))" \
-        "$name box (centre $centre_x,$centre_y) is not centred over the game"
+    else
+        check "$centred" "$name box (centre $centre_x,$centre_y) is not centred over the game"
     fi
     click_game
     sleep 0.3
