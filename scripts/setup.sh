@@ -3,8 +3,8 @@
 # Installs the Debian 12 packages the project needs, by group (CONTRIBUTING.md says what each is
 # for). `setup.sh game` installs only what building and running the game takes; without an
 # argument everything for building, running, testing and measuring it; `setup.sh GROUP...` the
-# groups named; `setup.sh --list GROUP...` only prints their packages, one a line. Safe to run
-# again: when every package is already installed it only says so.
+# groups named; `setup.sh --list [GROUP...]` only prints their packages, one a line (without a
+# group, every group's). Safe to run again: when every package is already installed it only says so.
 set -euo pipefail
 
 declare -A groups=(
@@ -44,7 +44,7 @@ packages_of() {
 case ${1:-all} in
 --list)
     shift
-    packages_of "$@"
+    if (($# == 0)); then packages_of "${all_groups[@]}"; else packages_of "$@"; fi
     exit 0
     ;;
 game) mapfile -t packages < <(packages_of "${game_groups[@]}") ;;
