@@ -362,7 +362,16 @@ check_box() {
         check "$centred" "$name box (centre $centre_x,$centre_y) is not centred over the game"
     fi
     check_title "$name" "$title"
-    [[ -z $minimise ]] || minimise_box "$name" "$answer" "$title"
+    if [[ -n $minimise ]]; then
+        minimise_box "$name" "$answer" "$title"
+        # Back where it was asked for.
+        deadline=$(($(now_ms) + 5000))
+        while read -r l t r b < <(box_geometry); centre_x=$(((l + r) / 2)) centre_y=$(((t + b) / 2)); ! { eval "$whole" && eval "$centred"; }; do
+            (($(now_ms) < deadline)) || break
+            sleep 0.1
+        done
+        check "$whole && $centred" "$name box back at x $l-$r, y $t-$b: not whole or not centred over the game"
+    fi
     click_game
     sleep 0.3
     xdotool key "$answer"
