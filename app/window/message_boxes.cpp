@@ -28,6 +28,11 @@ constexpr int kReadableCharacters = 60;
 // Room beside the title for the buttons and margins of a title bar, in average characters of
 // the box's font: the window manager draws the title in a font of its own.
 constexpr int kTitleBarCharacters = 24;
+// Qt's own Wayland title bar (weston, mutter) centres the title across the whole bar in a
+// 14-pixel font and cuts it where its three buttons begin, 80 pixels from the right edge with
+// the border: the box leaves that much on both sides of the title, whatever its own font.
+constexpr int kQtTitlePixels = 14;
+constexpr int kQtTitleBarButtons = 80;
 // What a window manager's border and title bar add around a box, at most.
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
@@ -209,8 +214,11 @@ private:
         QFont titleFont = font();
         titleFont.setBold(true);
         const QFontMetrics titleMetrics(titleFont);
-        const int titleWidth = titleMetrics.horizontalAdvance(windowTitle())
-            + titleMetrics.averageCharWidth() * kTitleBarCharacters;
+        QFont qtTitleFont = font();
+        qtTitleFont.setPixelSize(kQtTitlePixels);
+        const int titleWidth = std::max(
+            titleMetrics.horizontalAdvance(windowTitle()) + titleMetrics.averageCharWidth() * kTitleBarCharacters,
+            QFontMetrics(qtTitleFont).horizontalAdvance(windowTitle()) + 2 * kQtTitleBarButtons);
 
         const int widest = available().width() - kFrameWidth;
         const int width = std::min(std::max(textWidth + around, titleWidth), widest);

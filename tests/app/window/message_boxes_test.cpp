@@ -303,6 +303,43 @@ private slots:
                 qPrintable(QStringLiteral("box at %1,%2").arg(settled.x()).arg(settled.y())));
     }
 
+    // Qt's own Wayland title bar (weston, mutter) centres the title across the whole bar, a
+    // 3-pixel border on each side, in a 14-pixel font, and cuts it 5 pixels before its three
+    // buttons (18 pixels wide, 5 apart, 8 from the right edge): whatever the box's own font,
+    // the box is wide enough for the whole title there.
+    void title_stays_whole_in_qt_own_title_bar_data()
+    {
+        QTest::addColumn<int>("fontPixels");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("small font, short title") << 9 << QStringLiteral("SPADORN");
+        QTest::newRow("usual font, short title") << 13 << QStringLiteral("SPADORN");
+        QTest::newRow("small font, longer title") << 9 << QStringLiteral("Informacje o programie.");
+    }
+
+    void title_stays_whole_in_qt_own_title_bar()
+    {
+        QFETCH(int, fontPixels);
+        QFETCH(QString, title);
+        const QFont usual = QApplication::font();
+        QFont font = usual;
+        font.setPixelSize(fontPixels);
+        QApplication::setFont(font);
+        BoxFit fit;
+        measureBoxThatOpensNext(fit);
+        MessageBoxes boxes;
+        boxes.inform(title, QString::fromUtf8("Gra skończona!"));
+        QApplication::setFont(usual);
+
+        QFont barFont = font;
+        barFont.setPixelSize(14);
+        const int titleWidth = QFontMetrics(barFont).horizontalAdvance(title);
+        const int bar = fit.box.width() + 2 * 3;
+        const int cut = bar - 3 * 18 - 2 * 5 - 8 - 5;
+        QVERIFY2((bar + titleWidth) / 2 <= cut,
+            qPrintable(QStringLiteral("a %1 px title centred on a %2 px bar ends at %3, cut at %4")
+                           .arg(titleWidth).arg(bar).arg((bar + titleWidth) / 2).arg(cut)));
+    }
+
     // A box minimised from the program's side (on Wayland, Qt's own title bar does it; the
     // offscreen platform, like Wayland, reports no minimised state of its own) is shown anew
     // at once and still answers; any other state leaves the box as it is.
