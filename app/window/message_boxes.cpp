@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/message_boxes.h"
 
+#include "app/quirks/modal_mark.h"
 #include "app/quirks/quirk_log.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,11 @@ constexpr int kReadableCharacters = 60;
 // Room beside the title for the buttons and margins of a title bar, in average characters of
 // the box's font: the window manager draws the title in a font of its own.
 constexpr int kTitleBarCharacters = 24;
+// Qt's own Wayland title bar (weston, mutter) centres the title across the whole bar in a
+// 14-pixel font and cuts it where its three buttons begin, 80 pixels from the right edge with
+// the border: the box leaves that much on both sides of the title, whatever its own font.
+constexpr int kQtTitlePixels = 14;
+constexpr int kQtTitleBarButtons = 80;
 // What a window manager's border and title bar add around a box, at most.
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
@@ -43,7 +49,9 @@ public:
         : QMessageBox(NoIcon, title, text, buttons, parent)
     {
         // A title, a close button and nothing else: a minimised box would go on blocking the
-        // game unseen, and every button less leaves the title more room.
+        // game unseen, and every button less leaves the title more room. xfwm4 and mutter on
+        // X11 follow these hints; openbox, KWin and Qt's own Wayland title bar offer
+        // minimising anyway (see showAgain()).
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         keepWordsWhole();
     }
@@ -52,6 +60,7 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        followWindow();
         fit();
         place();
     }
@@ -98,8 +107,45 @@ protected:
 private:
     QRect available() const { return screen()->availableGeometry(); }
 
+    // Once the box has a window of its own: mutter is told it is a dialog, and a minimised box
+    // comes back.
+    void followWindow()
+    {
+        QWindow* window = windowHandle();
+        if (m_followed || !window)
+            return;
+        m_followed = true;
+        new ModalMark(*window);
+        connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state == Qt::WindowMinimized && QGuiApplication::platformName() != QLatin1String("xcb"))
+                QTimer::singleShot(0, this, [this] { showAgain(); });
+        });
+    }
+
+    // A minimised box would go on blocking the game unseen. On X11 only the window manager
+    // minimises a box, and those that do (openbox, KWin) minimise the game with its modal box
+    // and bring both back together. Elsewhere the request comes from the program's own side
+    // (on Wayland, Qt's title bar: weston and mutter leave the window's buttons to it, and it
+    // always offers minimising), and a Wayland window cannot be brought back but by mapping it
+    // anew.
+    void showAgain()
+    {
+        if (!isVisible())
+            return;
+        qCDebug(lcQuirks, "a minimised box is mapped anew");
+        // The window's state, not the widget's: Qt's title bar sets the window's alone.
+        QWindow* window = windowHandle();
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        hide();
+        show();
+        activateWindow();
+    }
+
+    bool m_followed { false };
+
     void takeKeyboardBack()
     {
+        qCDebug(lcQuirks, "a box takes the keyboard back from another window of the program");
         raise();
         activateWindow();
         // mutter and sway do not pass the keyboard on at a program's request; a window mapped
@@ -168,8 +214,11 @@ private:
         QFont titleFont = font();
         titleFont.setBold(true);
         const QFontMetrics titleMetrics(titleFont);
-        const int titleWidth = titleMetrics.horizontalAdvance(windowTitle())
-            + titleMetrics.averageCharWidth() * kTitleBarCharacters;
+        QFont qtTitleFont = font();
+        qtTitleFont.setPixelSize(kQtTitlePixels);
+        const int titleWidth = std::max(
+            titleMetrics.horizontalAdvance(windowTitle()) + titleMetrics.averageCharWidth() * kTitleBarCharacters,
+            QFontMetrics(qtTitleFont).horizontalAdvance(windowTitle()) + 2 * kQtTitleBarButtons);
 
         const int widest = available().width() - kFrameWidth;
         const int width = std::min(std::max(textWidth + around, titleWidth), widest);

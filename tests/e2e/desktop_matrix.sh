@@ -7,8 +7,12 @@
 #   and on Wayland it asks for the maximised state once, not in a loop;
 # - the play area is whole and centred in the window;
 # - idle, the game uses little CPU (the figure and the resident memory are printed);
-# - the quit and about boxes open whole and centred over the game, and after a click on the
-#   game they still answer Escape and Return;
+# - the quit and about boxes open whole and centred over the game (weston places them itself),
+#   their titles read whole where the desktop draws them, and after a click on the game they
+#   still answer Escape and Return;
+# - where the desktop offers to minimise a box (KWin and openbox on X11, KWin on Wayland, Qt's
+#   own title bar on weston and mutter), a minimised quit box does not stay away while the game
+#   is on the screen; xfwm4 and mutter on X11 offer no minimising;
 # - on X11, Down held while another window takes the keyboard counts as released;
 # - on X11, restored by the window manager, the window stays restored and the layout follows;
 # - Ctrl+Q answered with Return ends the game with status 0.
@@ -26,7 +30,7 @@ source "$here/well_watch.sh"
 source "$here/../../scripts/lib/desktops.sh"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
-x11_need dbus-daemon "$(desktop_program "$desktop")"
+x11_need dbus-daemon dbus-send tesseract "$(desktop_program "$desktop")"
 # Idle CPU above this share of one core is a fault (a bare Qt window with a 1 ms timer: ~1 %).
 idle_cpu_limit=15
 
@@ -45,7 +49,7 @@ check() {
 # DEBUG) and waits until it shows the well; sets game_pid, game_log and, on X11, wid.
 game_start() {
     game_log=$x11_workdir/game-$1.log
-    local env=(env QT_LOGGING_RULES=spadorn.layout.debug=true) deadline
+    local env=(env "QT_LOGGING_RULES=spadorn.layout.debug=true;spadorn.quirks.debug=true") deadline
     [[ -z ${2:-} ]] || env+=(WAYLAND_DEBUG=client)
     if [[ $desktop_kind == x11 ]]; then
         # env hands its PID on to the game.
@@ -166,10 +170,161 @@ box_geometry() {
     fi
 }
 
-# check_box NAME KEYS ANSWER: KEYS open a box that must be whole and centred over the game;
-# after a click on the game ANSWER must still close it.
+# box_title_band: "X Y W H" of the open box's title bar as the desktop draws it.
+box_title_band() {
+    local l t r b box x y w h fl fr ft fb
+    case $desktop in
+    mutter-wayland | weston)
+        # Qt's own title bar: the box's top 30 pixels, in the box's colour. A box that reaches
+        # up into the game's title and menu bars, of that colour too, shows no top edge there
+        # (weston places boxes anywhere).
+        read -r l t r b < <(box_geometry) || return 1
+        ((t > area_y + 90)) || return 2
+        echo "$l $t $((r - l + 1)) 30" ;;
+    kwin-wayland | sway)
+        # KWin's Breeze title bar in its light grey; sway's in its colour for the focused window.
+        read -r l t r b < <(box_geometry) || return 1
+        local colour="239 240 241"
+        [[ $desktop == sway ]] && colour="40 85 119"
+        read -r x y w h < <(x11_probe bbox "$x11_workdir/box.ppm" $((l - 4)) $((t - 60)) $((r + 4)) $((t - 1)) $colour) ||
+            return 1
+        echo "$x $y $((w - x + 1)) $((h - y + 1))" ;;
+    *)
+        box=$(x11_other_windows "$game_pid" "$wid" | head -n1)
+        [[ -n $box ]] || return 1
+        read -r x y w h < <(x11_geometry "$box")
+        read -r fl fr ft fb < <(x11_frame_extents "$box")
+        ((ft > 4)) || return 1
+        echo "$((x - fl)) $((y - ft)) $((w + fl + fr)) $ft" ;;
+    esac
+}
+
+# check_title NAME TITLE: the open box's title reads whole where the desktop draws it.
+check_title() {
+    local name=$1 title=$2 band shot=$x11_workdir/title-$1.ppm expected=$x11_workdir/title-$1.txt
+    local read_file=$x11_workdir/title-$1-read.txt option text= crop x y w h
+    x11_stable_screenshot "$shot" 5 || true
+    band=$(box_title_band) || {
+        if (($? == 2)); then
+            x11_log "$name box reaches into the game's own bars: its title not read"
+        else
+            check false "$name: no title bar of the box found"
+        fi
+        return
+    }
+    printf '%s\n' "$title" >"$expected"
+    read -r x y w h <<<"$band"
+    # Dark text on a light bar, or light text on a dark one; the whole bar, or the bar without
+    # its icon and buttons, which OCR may read as letters glued to the title.
+    for crop in "$x $y $w $h" "$((x + 24)) $y $((w - 24 - 86)) $h"; do
+        for option in plain negate; do
+            text=$(x11_ocr "$shot" $crop 7 $option)
+            printf '%s\n' "$text" >"$read_file"
+            if "$x11_python" "$here/screen_text.py" compare "$expected" "$read_file" extra >/dev/null; then
+                x11_log "$name box title reads whole: \"$text\" (title bar $band)"
+                return
+            fi
+        done
+    done
+    check false "$name box title \"$title\" does not read whole in its title bar ($band): \"$text\""
+}
+
+# kwin_script NAME JS: runs a KWin script (KWin's scripting over D-Bus); what it prints goes to
+# KWin's log.
+kwin_script() {
+    local file=$x11_workdir/$1.js id
+    printf '%s\n' "$2" >"$file"
+    id=$(dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.loadScript \
+        "string:$file" "string:$1" | awk '/int32/ { print $2 }') || return 1
+    [[ -n $id ]] || return 1
+    dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null &&
+        dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript \
+            "string:$1" >/dev/null
+}
+
+# box_visible: true when the open box shows on the screen.
+box_visible() { read -r l t r b < <(box_geometry) && ((r - l > 60)); }
+
+# minimise_box NAME ANSWER TITLE: minimises the open box as the desktop's minimise button does,
+# and checks that it does not stay away while the game is on the screen. KWin and openbox on X11
+# minimise the game with its modal box, and bring both back when the player brings the game
+# back; xfwm4 and mutter on X11 must not offer minimising at all.
+minimise_box() {
+    local name=$1 box deadline l t r b w
+    case $desktop in
+    xfwm4 | mutter-x11)
+        box=$(x11_other_windows "$game_pid" "$wid" | head -n1)
+        if xprop -id "$box" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE; then
+            check false "$name: $desktop offers to minimise the box"
+        else
+            x11_log "$name box: $desktop offers no minimising"
+        fi
+        return ;;
+    kwin-x11 | openbox)
+        box=$(x11_other_windows "$game_pid" "$wid" | head -n1)
+        xdotool windowminimize "$box"
+        deadline=$(($(now_ms) + 5000))
+        until [[ $(x11_net_wm_state "$wid") == *_NET_WM_STATE_HIDDEN* && $(x11_net_wm_state "$box") == *_NET_WM_STATE_HIDDEN* ]]; do
+            if (($(now_ms) >= deadline)); then
+                check false "$name: minimised, the box left the game on the screen (game \"$(x11_net_wm_state "$wid")\", box \"$(x11_net_wm_state "$box")\")"
+                return
+            fi
+            sleep 0.05
+        done
+        x11_log "$name box minimised: $desktop minimised the game with it"
+        # The player brings the game back, as from a task bar.
+        timeout 10 xdotool windowactivate "$wid" || true
+        deadline=$(($(now_ms) + 5000))
+        until [[ $(x11_net_wm_state "$box") != *_NET_WM_STATE_HIDDEN* && $(xdotool getactivewindow 2>/dev/null) == "$box" ]]; do
+            if (($(now_ms) >= deadline)); then
+                check false "$name: the game brought back, the box is not back with the keyboard (\"$(x11_net_wm_state "$box")\")"
+                return
+            fi
+            sleep 0.05
+        done
+        x11_log "$name box back with the keyboard when the game came back" ;;
+    kwin-wayland)
+        kwin_script minimise-$name "var c = workspace.clientList();
+for (var i = 0; i < c.length; i++) if (c[i].caption == '$3') { c[i].minimized = true; print('spadorn: box minimised ' + c[i].minimized); }" ||
+            { check false "$name: KWin's scripting did not answer"; return; }
+        grep -q 'spadorn: box minimised true' "$x11_workdir/kwin-wayland.log" ||
+            { check false "$name: KWin did not minimise the box: $(grep 'spadorn:' "$x11_workdir/kwin-wayland.log" | tail -n 1)"; return; }
+        x11_log "$name box minimised by KWin" ;;
+    mutter-wayland | weston)
+        # Qt's title bar: the minimise button is the third from the right, 18 pixels wide, 5
+        # apart, 8 from the right edge, in the middle of the 30 pixels high bar.
+        read -r l t r b < <(box_geometry)
+        w=$((r - l + 1))
+        xdotool mousemove $((l + w - 8 - 2 * 5 - 3 * 18 + 9)) $((t + 15))
+        sleep 0.2
+        xdotool click 1
+        deadline=$(($(now_ms) + 5000))
+        until grep -q 'a minimised box is mapped anew' "$game_log"; do
+            if (($(now_ms) >= deadline)); then
+                check false "$name: the click on the minimise button of Qt's title bar did not reach the box"
+                return
+            fi
+            sleep 0.1
+        done
+        x11_log "$name box minimised by its title bar's button" ;;
+    *) return ;;
+    esac
+    deadline=$(($(now_ms) + 10000))
+    until box_visible; do
+        if (($(now_ms) >= deadline)); then
+            check false "$name: minimised, the box stays away while the game is on the screen"
+            return
+        fi
+        sleep 0.1
+    done
+    x11_log "$name box on the screen again after it was minimised"
+}
+
+# check_box NAME KEYS ANSWER TITLE [minimise]: KEYS open a box that must be whole and centred
+# over the game, titled TITLE; with "minimise", the box is minimised and must come back; after a
+# click on the game ANSWER must still close it.
 check_box() {
-    local name=$1 keys=$2 answer=$3 deadline l t r b centre_x centre_y
+    local name=$1 keys=$2 answer=$3 title=$4 minimise=${5:-} deadline l t r b centre_x centre_y
     read -r gx gy gw gh < <(game_area)
     local key
     for key in $keys; do
@@ -186,12 +341,12 @@ check_box() {
         sleep 0.1
     done
     # Whole on the screen; centred over the game across to a few pixels, and down loosely, as
-    # window managers differ (mutter puts a dialog higher). weston and mutter place a Wayland
-    # window with a parent like any other (mutter centres only GTK's modal dialogs, through a
-    # protocol of GTK's own).
+    # window managers differ (mutter puts a dialog higher). weston places a Wayland window with
+    # a parent like any other; mutter centres it once the box is marked as a modal dialog
+    # (app/quirks/modal_mark.h).
     local whole='((l >= area_x && t >= area_y && r < area_x + area_w && b < area_y + area_h))'
     local centred='((centre_x - gx - gw / 2 <= 30 && gx + gw / 2 - centre_x <= 30 && centre_y >= gy + gh / 4 && centre_y <= gy + gh * 3 / 4))'
-    [[ $desktop == weston || $desktop == mutter-wayland ]] && centred=true
+    [[ $desktop == weston ]] && centred=true
     # The window manager places a box a moment after mapping it (openbox passes through the
     # screen's corner first, under a slow build visibly later): wait a while for its place.
     deadline=$(($(now_ms) + 5000))
@@ -205,6 +360,17 @@ check_box() {
         x11_log "$name box placed by $desktop, not checked for centring"
     else
         check "$centred" "$name box (centre $centre_x,$centre_y) is not centred over the game"
+    fi
+    check_title "$name" "$title"
+    if [[ -n $minimise ]]; then
+        minimise_box "$name" "$answer" "$title"
+        # Back where it was asked for.
+        deadline=$(($(now_ms) + 5000))
+        while read -r l t r b < <(box_geometry); centre_x=$(((l + r) / 2)) centre_y=$(((t + b) / 2)); ! { eval "$whole" && eval "$centred"; }; do
+            (($(now_ms) < deadline)) || break
+            sleep 0.1
+        done
+        check "$whole && $centred" "$name box back at x $l-$r, y $t-$b: not whole or not centred over the game"
     fi
     click_game
     sleep 0.3
@@ -225,8 +391,8 @@ check_box() {
     # The compositor hands the keyboard back to the game window after the box's surface is gone.
     sleep 1
 }
-check_box quit ctrl+q Escape
-check_box about "alt+i Return" Return
+check_box quit ctrl+q Escape SPADORN minimise
+check_box about "alt+i Return" Return "Informacje o programie."
 
 # On X11, Down held while another program's window takes the keyboard counts as released:
 # the piece then falls at level 1's pace (2 rows a second), not at full speed.

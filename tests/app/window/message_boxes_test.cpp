@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -56,6 +57,20 @@ protected:
     }
 };
 
+
+// Counts the showings of the object it watches.
+class ShowCounter : public QObject {
+public:
+    int count { 0 };
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return false;
+    }
+};
 
 // How an open box laid out its text, measured independently of how the box sized itself.
 struct BoxFit {
@@ -286,6 +301,83 @@ private slots:
         else
             QVERIFY2(screen.contains(QRect(settled, QSize(1, 1))) && settled != movedTo,
                 qPrintable(QStringLiteral("box at %1,%2").arg(settled.x()).arg(settled.y())));
+    }
+
+    // Qt's own Wayland title bar (weston, mutter) centres the title across the whole bar, a
+    // 3-pixel border on each side, in a 14-pixel font, and cuts it 5 pixels before its three
+    // buttons (18 pixels wide, 5 apart, 8 from the right edge): whatever the box's own font,
+    // the box is wide enough for the whole title there.
+    void title_stays_whole_in_qt_own_title_bar_data()
+    {
+        QTest::addColumn<int>("fontPixels");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("small font, short title") << 9 << QStringLiteral("SPADORN");
+        QTest::newRow("usual font, short title") << 13 << QStringLiteral("SPADORN");
+        QTest::newRow("small font, longer title") << 9 << QStringLiteral("Informacje o programie.");
+    }
+
+    void title_stays_whole_in_qt_own_title_bar()
+    {
+        QFETCH(int, fontPixels);
+        QFETCH(QString, title);
+        const QFont usual = QApplication::font();
+        QFont font = usual;
+        font.setPixelSize(fontPixels);
+        QApplication::setFont(font);
+        BoxFit fit;
+        measureBoxThatOpensNext(fit);
+        MessageBoxes boxes;
+        boxes.inform(title, QString::fromUtf8("Gra skończona!"));
+        QApplication::setFont(usual);
+
+        QFont barFont = font;
+        barFont.setPixelSize(14);
+        const int titleWidth = QFontMetrics(barFont).horizontalAdvance(title);
+        const int bar = fit.box.width() + 2 * 3;
+        const int cut = bar - 3 * 18 - 2 * 5 - 8 - 5;
+        QVERIFY2((bar + titleWidth) / 2 <= cut,
+            qPrintable(QStringLiteral("a %1 px title centred on a %2 px bar ends at %3, cut at %4")
+                           .arg(titleWidth).arg(bar).arg((bar + titleWidth) / 2).arg(cut)));
+    }
+
+    // A box minimised from the program's side (on Wayland, Qt's own title bar does it; the
+    // offscreen platform, like Wayland, reports no minimised state of its own) is shown anew
+    // at once and still answers; any other state leaves the box as it is.
+    void minimised_box_is_shown_anew_and_answers_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("shownAnew");
+        QTest::newRow("minimised") << int(Qt::WindowMinimized) << true;
+        QTest::newRow("maximised") << int(Qt::WindowMaximized) << false;
+    }
+
+    void minimised_box_is_shown_anew_and_answers()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, shownAnew);
+        ShowCounter shown;
+        bool minimisedAfter = true;
+        bool visibleAfter = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            box->installEventFilter(&shown);
+            box->windowHandle()->setWindowState(Qt::WindowState(state));
+            // Shown anew on the next pass of the event loop, or never.
+            if (!QTest::qWaitFor([&] { return shown.count > 0; }, shownAnew ? 5000 : 0))
+                QCoreApplication::processEvents();
+            minimisedAfter = box->windowHandle()->windowState() & Qt::WindowMinimized;
+            visibleAfter = box->isVisible();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        MessageBoxes boxes;
+        const bool yes = boxes.askYesNo(QStringLiteral("SPADORN"), QString::fromUtf8("Czy na pewno chcesz wyjść?"));
+
+        QVERIFY(!yes);
+        QCOMPARE(shown.count > 0, shownAnew);
+        QVERIFY(!minimisedAfter);
+        QVERIFY(visibleAfter);
     }
 
     // The fitting finds the box's text by the name Qt gives its label; without it the box
