@@ -39,8 +39,9 @@ GtkShell* gtkShell()
         tried = true;
         shell = new GtkShell;
         shell->setParent(QCoreApplication::instance());
+        // Expected on every compositor but mutter, so not a warning.
         if (!shell->isActive())
-            qCWarning(lcQuirks, "the Wayland compositor offers no gtk_shell1: it places the boxes as it sees fit");
+            qCInfo(lcQuirks, "the Wayland compositor offers no gtk_shell1: it places the boxes as it sees fit");
     }
     return shell && shell->isActive() ? shell.data() : nullptr;
 }

@@ -16,8 +16,8 @@ namespace spadorn {
 // marks every mapping of it as a modal dialog before its first picture: mutter then centres it
 // over the game, and hands the keyboard to it when the game is clicked. Nothing happens off
 // Wayland. A compositor that offers no gtk_shell1 (KWin, weston, sway: they place a box
-// themselves) is told nothing; that, or a window without a Wayland surface, is logged once as a
-// warning.
+// themselves) is told nothing, which is logged once as information; a window without a Wayland
+// surface is logged once as a warning.
 // Guarded by desktop_matrix.sh: under mutter on Wayland every box must open centred over the game.
 class ModalMark : public QObject {
 public:
