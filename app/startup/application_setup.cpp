@@ -3,7 +3,7 @@
 
 #include "app/quirks/polish_translation.h"
 #include "app/quirks/program_style.h"
-#include "app/quirks/toolkit_setup.h"
+#include "app/quirks/early_session_bus.h"
 #include "app/version.h"
 
 #include <QApplication>
@@ -51,7 +51,7 @@ bool prepareToolkit()
         std::fputs(kNoDisplay, stderr);
         return false;
     }
-    setUpToolkit();
+    connectSessionBusEarly();
     g_previousHandler = qInstallMessageHandler(sayNoDisplay);
     return true;
 }

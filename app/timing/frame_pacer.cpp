@@ -86,9 +86,9 @@ void FramePacer::checkRequestsArrive()
 
 bool FramePacer::eventFilter(QObject* watched, QEvent* event)
 {
+    // Showing a window asks for its first paint: the check needs no repaint of its own.
     if (watched == m_window && event->type() == QEvent::Show && !m_checkScheduled) {
         m_checkScheduled = true;
-        m_window->update();
         QTimer::singleShot(kRequestCheckMs, this, &FramePacer::checkRequestsArrive);
     }
     if (watched != m_window || event->type() != QEvent::UpdateRequest || m_delivering)

@@ -18,8 +18,9 @@ namespace spadorn {
 // it, whatever changed it (a key during a fast drop shows at the next frame at the latest).
 // A widget's repaint() is held back the same way; paintNow() brings the screen up to date at once.
 // The pacer sees Qt's requests to paint as the window's QEvent::UpdateRequest; once the window is
-// shown it checks that one comes through, and warns when none does (Qt asking some other way would
-// leave the fast drop unpaced). Guarded by frame_pacer_test.
+// shown it checks that one comes through (the showing itself asks for the first paint), and warns
+// when none does (Qt asking some other way would leave the fast drop unpaced). Guarded by
+// frame_pacer_test.
 class FramePacer : public QObject {
     Q_OBJECT
 public:

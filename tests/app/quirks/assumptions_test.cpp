@@ -2,7 +2,6 @@
 // What the desktop answers lean on, and the warning each gives when that is not so.
 #include "app/quirks/own_pictures.h"
 #include "app/quirks/polish_translation.h"
-#include "app/quirks/toolkit_setup.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -40,30 +39,6 @@ private slots:
         QVERIFY(empty.isValid());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Qt's Polish translation \\(qtbase_pl.qm\\) is not in ")));
         QVERIFY(!installPolishTranslation(*QCoreApplication::instance(), empty.path()));
-    }
-
-    // The pixels go through the socket unless the user has chosen for themselves.
-    void shared_memory_setting_is_the_users_where_set_data()
-    {
-        QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<QByteArray>("after");
-        QTest::newRow("not set") << QByteArray() << QByteArray("1");
-        QTest::newRow("set to 0 by the user") << QByteArray("0") << QByteArray("0");
-        QTest::newRow("set empty by the user") << QByteArray("") << QByteArray("");
-    }
-
-    void shared_memory_setting_is_the_users_where_set()
-    {
-        QFETCH(QByteArray, before);
-        QFETCH(QByteArray, after);
-        if (before.isNull())
-            qunsetenv("QT_XCB_NO_MITSHM");
-        else
-            qputenv("QT_XCB_NO_MITSHM", before);
-        setUpToolkit();
-        QVERIFY(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"));
-        QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), after);
-        qunsetenv("QT_XCB_NO_MITSHM");
     }
 };
 
