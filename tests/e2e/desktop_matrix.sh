@@ -145,6 +145,10 @@ check "awk -v c=$cpu_pct -v l=$idle_cpu_limit 'BEGIN { exit !(c <= l) }'" "idle 
 game_active() { [[ $(grep -o 'window \(in\)\?active' "$game_log" | tail -n1) == 'window active' ]]; }
 # game_inactive: another window has taken the keyboard from the game's, by its log.
 game_inactive() { [[ $(grep -o 'window \(in\)\?active' "$game_log" | tail -n1) == 'window inactive' ]]; }
+# activations: how often the game's window has got the keyboard so far, by its log.
+activations() { grep -c 'window active' "$game_log" || true; }
+# activated_since N: the game's window has got the keyboard since there were N activations.
+activated_since() { (($(activations) > $1)) && game_active; }
 
 # click_game: a click on the game's background, left of the play area. A nested compositor
 # follows the pointer only once it has entered its window: it comes in from outside. The X
@@ -223,6 +227,7 @@ check_box() {
     else
         check "$centred" "$name box (centre $centre_x,$centre_y) is not centred over the game"
     fi
+    local activated=$(activations)
     click_game
     # Nothing tells when the desktop has dealt with a click on a window that a box blocks: the
     # keyboard may move to the game's window and back to the box, or not move at all.
@@ -243,7 +248,7 @@ check_box() {
     done
     x11_log "$name box: $answer closed it after a click on the game"
     # The desktop hands the keyboard back to the game's window after the box is gone.
-    poll_until 10 game_active || check false "$name: after the box closed the game's window did not get the keyboard back"
+    poll_until 10 activated_since "$activated" || check false "$name: after the box closed the game's window did not get the keyboard back"
 }
 check_box quit ctrl+q Escape
 check_box about "alt+i Return" Return
@@ -266,8 +271,8 @@ wayland_switch_prepare() {
 }
 wayland_hold_down_and_switch() {
     case $desktop in
-    weston) xdotool keydown Down key super+Tab keyup Down ;;
-    mutter-wayland) xdotool keydown Down key alt+Tab keyup Down ;;
+    weston) xdotool keydown --delay 0 Down key --delay 0 super+Tab keyup --delay 0 Down ;;
+    mutter-wayland) xdotool keydown --delay 0 Down key --delay 0 alt+Tab keyup --delay 0 Down ;;
     sway)
         xdotool keydown Down
         swaymsg -s "$desktop_sway_ipc" "[pid=$other_pid] focus" >/dev/null
@@ -292,8 +297,10 @@ if [[ $desktop_kind == x11 ]]; then
     xdotool keydown Down windowfocus "$other" keyup Down
     timeout 10 xdotool windowactivate --sync "$other" || true
     rate=$(well_fall_rate "$game_pid" "$wid" 3000) || rate=-1
+    activated=$(activations)
     x11_stop_pid "$other_pid"
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+    poll_until 10 activated_since "$activated" || check false "the game's window did not get the keyboard back"
 else
     # weston's demo client; the game's window then gets the keyboard back by a click.
     laid_out_before=$(last_layout)
@@ -305,10 +312,20 @@ else
     poll_until 10 game_active || check false "a click did not give the game's window the keyboard back"
     # sway tiles the two windows side by side: the well moves.
     well_find
-    xdotool key ctrl+n
-    well_wait_lit 5 || check false "Ctrl+N showed no piece"
-    wayland_hold_down_and_switch
-    poll_until 10 game_inactive || check false "$desktop did not switch the keyboard to the other program's window"
+    for attempt in 1 2 3; do
+        xdotool key ctrl+n
+        well_wait_lit 5 || check false "Ctrl+N showed no piece"
+        wayland_hold_down_and_switch
+        poll_until 10 game_inactive || check false "$desktop did not switch the keyboard to the other program's window"
+        # Now and then mutter switches only once the held Down has filled the well: the game's
+        # end box then stands open, and the hold is tried again.
+        box_open || break
+        x11_log "the well filled before $desktop moved the keyboard (attempt $attempt)"
+        xdotool mousemove $(((l + r) / 2)) $((t + 10)) click 1 key Return
+        poll_until 5 eval '! box_open' || x11_fail "the game's end box does not close"
+        click_game
+        poll_until 10 game_active || check false "a click did not give the game's window the keyboard back"
+    done
     x11_stop_pid "$other_pid"
     x11_stop_pid "$other_waitable_pid"
     # With the other window gone the compositor hands the keyboard back, or a click does.
@@ -332,6 +349,11 @@ piece_left() {
     echo "$piece_x"
 }
 piece_moved_left() { piece_x=$(piece_left) && ((piece_x >= 0 && piece_x < left_before)); }
+# fresh_piece: the well holds one piece, in its first two rows: a new game's first.
+fresh_piece() { well_read && ((well_lit > 0 && well_lit <= 4 * well_pitch * well_pitch && well_top <= well_t + 2 * well_pitch)); }
+# A new game, so that no landing brings a new piece in while Left is watched.
+xdotool key ctrl+n
+poll_until 5 fresh_piece || check false "Ctrl+N showed no new piece (lit $well_lit px, top $well_top, well from $well_t, cells $well_pitch)"
 left_before=$(piece_left)
 if ((left_before >= 0)); then
     xdotool key Left
