@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QWidget>
 
@@ -14,6 +15,10 @@
 namespace spadorn {
 
 namespace {
+
+// QT_LOGGING_RULES="spadorn.focus.debug=true" logs each activation and deactivation of the
+// window: the real-window tests wait for them instead of waiting a while.
+Q_LOGGING_CATEGORY(lcFocus, "spadorn.focus", QtWarningMsg)
 
 // The X server reports the keyboard focus leaving the window itself: not a move to one of its
 // own child windows, and not the pointer-only focus that some window managers report.
@@ -62,8 +67,13 @@ bool FocusLossWatch::nativeEventFilter(const QByteArray& eventType, void* messag
 bool FocusLossWatch::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::FocusOut:
+    case QEvent::WindowActivate:
+        qCDebug(lcFocus, "window active");
+        break;
     case QEvent::WindowDeactivate:
+        qCDebug(lcFocus, "window inactive");
+        Q_FALLTHROUGH();
+    case QEvent::FocusOut:
         if (m_expectsX11Events && !m_sawX11Event && !m_warned) {
             m_warned = true;
             qCWarning(lcQuirks, "no X11 event has reached the focus watch: a held key ends only when Qt deactivates the window");

@@ -19,7 +19,8 @@ namespace spadorn {
 // focus away (Qt waits in case the focus comes straight back), and a held key would keep
 // acting meanwhile; the server's own focus-out therefore counts at once. The server's events reach
 // the watch under Qt's name for them; should they not, the first loss of focus on X11 says so.
-// Guarded by main_window_focus_test and the real-window held_down.sh.
+// With spadorn.focus debug logging on, it logs the window's activations and deactivations.
+// Guarded by main_window_focus_test, the real-window held_down.sh and desktop_matrix.sh.
 class FocusLossWatch : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:

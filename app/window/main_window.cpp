@@ -380,8 +380,11 @@ void MainWindow::layOut()
 {
     if (!m_laidOut && !mayLayOutFirst())
         return;
-    m_laidOut = true;
     const QSize outer = frameGeometry().size();
+    // The timer's event while nothing changed: all its work is this comparison.
+    if (m_laidOut && outer == m_laidOutFor)
+        return;
+    m_laidOut = true;
     const WindowLayout layout = LayOutWindow(pixelsToTwips(outer.width()), pixelsToTwips(outer.height()));
     const QPoint ekranPosition(twipsToPixels(layout.ekranLeft), twipsToPixels(layout.ekranTop));
     if (m_ekran->pos() != ekranPosition)
@@ -389,10 +392,8 @@ void MainWindow::layOut()
     const QSize backgroundSize(twipsToPixels(layout.backgroundWidth), twipsToPixels(layout.backgroundHeight));
     if (m_background->size() != backgroundSize)
         m_background->resize(backgroundSize);
-    if (!m_background->isVisible() || m_laidOutFor != outer) {
-        qCDebug(lcLayout, "laid out for %dx%d%s", outer.width(), outer.height(), isMaximized() ? " maximised" : "");
-        m_laidOutFor = outer;
-    }
+    qCDebug(lcLayout, "laid out for %dx%d%s", outer.width(), outer.height(), isMaximized() ? " maximised" : "");
+    m_laidOutFor = outer;
     m_background->setVisible(true);
     m_ekran->setVisible(true);
 }

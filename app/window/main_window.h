@@ -61,7 +61,8 @@ public slots:
     // background stay hidden; on X11 the first waits for the window manager's frame and, for
     // a window shown maximised, its maximised size (kFrameWaitMs at most), on Wayland for the
     // compositor's size, so that they are not painted once at a size about to change. A
-    // resize lays out at once.
+    // resize lays out at once. An event that finds the outer size as last laid out only
+    // compares it: the timer wakes the program every millisecond for as long as it runs.
     void layOut();
 
 protected:

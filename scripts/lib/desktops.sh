@@ -10,6 +10,7 @@
 #                     X11, the compositor's output window on Wayland
 #   desktop_wid       the compositor's X window (Wayland only): keys and clicks go there
 #   desktop_as_user   the command prefix that runs a program as the compositor's user (sway)
+#   desktop_sway_ipc  sway's IPC socket, for swaymsg -s (sway only)
 # and exports DISPLAY, DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR, QT_QPA_PLATFORM and, on
 # Wayland, WAYLAND_DISPLAY.
 
@@ -26,11 +27,39 @@ desktop_runtime() {
     [[ -z ${1:-} ]] || chown "$1" "$XDG_RUNTIME_DIR"
 }
 
-# desktop_wait_wm NAME: waits until an X11 window manager names its check window, then lets it
-# settle a second: a window mapped the moment it is up is now and then never mapped.
+# desktop_wait_wm NAME: waits until an X11 window manager names its check window and then
+# manages a new window (desktop_wait_managing).
 desktop_wait_wm() {
     x11_wait_wm "$1" 20
-    sleep 1
+    desktop_wait_managing
+}
+
+# desktop_probe_managed: the probe window of desktop_wait_managing is mapped by the window
+# manager, which has set its WM_STATE.
+desktop_probe_managed() {
+    local probe
+    probe=$(xdotool search --onlyvisible --classname '^spadorn-probe$' 2>/dev/null | head -n1) && [[ -n $probe ]] &&
+        xprop -id "$probe" WM_STATE 2>/dev/null | grep -q 'Normal'
+}
+
+# desktop_wait_managing: waits until the window manager manages a window mapped now: a probe
+# window (xmessage) in a corner, then closed. A window mapped the moment the window manager has
+# named its check window is now and then never mapped: a probe that shows no window within 2 s
+# is replaced by another.
+desktop_wait_managing() {
+    local attempt probe_pid
+    for attempt in 1 2 3 4 5; do
+        x11_launch "$x11_workdir/probe.log" xmessage -name spadorn-probe -geometry +0+0 probe
+        probe_pid=$x11_last_pid
+        if poll_until 2 desktop_probe_managed; then
+            x11_stop_pid "$probe_pid"
+            poll_until 5 eval '! xdotool search --onlyvisible --classname "^spadorn-probe$" >/dev/null 2>&1' ||
+                x11_fail "the window manager's probe window stayed after its program ended"
+            return 0
+        fi
+        x11_stop_pid "$probe_pid"
+    done
+    x11_fail "the window manager managed none of five probe windows"
 }
 
 # desktop_output_window: the nested compositor's X window, the one of the output's size.
@@ -54,7 +83,33 @@ desktop_wait_compositor() {
     desktop_area="$x $y $w $h"
     xdotool mousemove $((x + w - 2)) $((y + h - 2))
     export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
-    sleep 1
+    poll_until 30 desktop_compositor_ready "$name" || x11_fail "$name did not report itself ready within 30 s"
+}
+
+# desktop_compositor_ready NAME: the nested compositor says it is ready for clients, each its
+# own way: sway answers on its IPC socket with an active output, KWin and mutter own their
+# D-Bus names, weston's shell has painted the output.
+desktop_compositor_ready() {
+    case $1 in
+    sway)
+        local ipc
+        ipc=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n1) && [[ -n $ipc ]] &&
+            swaymsg -s "$ipc" -t get_outputs 2>/dev/null | grep -q '"active": true' &&
+            desktop_sway_ipc=$ipc
+        ;;
+    kwin-wayland) desktop_bus_has org.kde.KWin ;;
+    mutter-wayland) desktop_bus_has org.gnome.Mutter.DisplayConfig ;;
+    weston)
+        # The shell's panel and background: more than one colour in the output window.
+        (($(import -silent -window "$desktop_wid" -depth 8 -format '%k' info: 2>/dev/null || echo 0) > 1))
+        ;;
+    esac
+}
+
+# desktop_bus_has NAME: a program owns NAME on the session bus.
+desktop_bus_has() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
 }
 
 # desktop_program NAME: the program that runs the desktop NAME.
@@ -70,12 +125,12 @@ desktop_program() {
 # desktop_start NAME [SCREEN]: starts the desktop NAME; SCREEN (WxH) sets the X11 screen.
 desktop_start() {
     local name=$1 screen=${2:-1024x768} socket=spadorn-$$-$1 kwin
-    desktop_kind=x11 desktop_wid= desktop_as_user=()
+    desktop_kind=x11 desktop_wid= desktop_as_user=() desktop_sway_ipc=
     unset WAYLAND_DISPLAY
     case $name in
     openbox)
         x11_start "${screen}x24"
-        sleep 1
+        desktop_wait_managing
         ;;
     xfwm4 | mutter-x11 | kwin-x11)
         x11_xvfb "${screen}x24"

@@ -47,6 +47,17 @@ x11_need() {
 # now_ms: wall-clock milliseconds.
 now_ms() { date +%s%3N; }
 
+# poll_until TIMEOUT_S COMMAND [ARGS...]: runs COMMAND every 50 ms until it succeeds; returns 1
+# when it has not within TIMEOUT_S seconds (a whole number).
+poll_until() {
+    local deadline=$(($(now_ms) + $1 * 1000))
+    shift
+    until "$@"; do
+        (($(now_ms) < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
 x11_stop_pid() {
     local pid=$1 i
     kill -0 "$pid" 2>/dev/null || return 0
@@ -224,6 +235,25 @@ proc_rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 proc_cpu_ticks() {
     # The command name (field 2) may hold spaces; count fields after its closing parenthesis.
     sed -E 's/^.*\) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+}
+
+# proc_cpu_ns PID: the CPU time of the process's threads now running, in nanoseconds, as the
+# scheduler counts it (the first field of each thread's schedstat), not in 10 ms clock ticks.
+# A thread that ends between two readings takes its time with it.
+proc_cpu_ns() {
+    cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d\n", ns }'
+}
+
+# now_us: wall-clock microseconds.
+now_us() { echo "${EPOCHREALTIME/./}"; }
+
+# proc_cpu_share PID SECONDS: the share of one core, in %, that PID used over the next SECONDS.
+proc_cpu_share() {
+    local before after t0 t1
+    before=$(proc_cpu_ns "$1") t0=$(now_us)
+    sleep "$2"
+    after=$(proc_cpu_ns "$1") t1=$(now_us)
+    awk -v ns=$((after - before)) -v us=$((t1 - t0)) 'BEGIN { printf "%.2f\n", ns / 10 / us }'
 }
 
 # x11_launch_window LOGFILE TITLE PROGRAM [ARGS...]: starts a program and waits for its visible

@@ -13,8 +13,10 @@
 # - where the desktop offers to minimise a box (KWin and openbox on X11, KWin on Wayland, Qt's
 #   own title bar on weston and mutter), a minimised quit box does not stay away while the game
 #   is on the screen; xfwm4 and mutter on X11 offer no minimising;
-# - on X11, Down held while another window takes the keyboard counts as released;
-# - on X11, restored by the window manager, the window stays restored and the layout follows;
+# - Down held while another window takes the keyboard counts as released, and once the keyboard
+#   is back Left moves the piece;
+# - restored (by the window manager on X11, the compositor or the title bar on Wayland), the
+#   window stays restored and the layout follows;
 # - Ctrl+Q answered with Return ends the game with status 0.
 #
 # usage: desktop_matrix.sh DESKTOP GAME_BINARY [LAUNCHES]
@@ -30,7 +32,10 @@ source "$here/well_watch.sh"
 source "$here/../../scripts/lib/desktops.sh"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
-x11_need dbus-daemon dbus-send tesseract "$(desktop_program "$desktop")"
+x11_need dbus-daemon dbus-send tesseract xmessage "$(desktop_program "$desktop")"
+# On Wayland another program's window is weston's demo client.
+case $desktop in mutter-wayland | kwin-wayland | weston | sway) x11_need weston-flower ;; esac
+[[ $desktop != sway ]] || x11_need swaymsg
 # Idle CPU above this share of one core is a fault (a bare Qt window with a 1 ms timer: ~1 %).
 idle_cpu_limit=15
 
@@ -45,11 +50,12 @@ check() {
     fi
 }
 
-# game_start N [DEBUG]: starts the game with its layouts logged (and the Wayland requests with
-# DEBUG) and waits until it shows the well; sets game_pid, game_log and, on X11, wid.
+# game_start N [DEBUG]: starts the game with its layouts and activations logged (and the
+# Wayland requests with DEBUG) and waits until it shows the well; sets game_pid, game_log and,
+# on X11, wid.
 game_start() {
     game_log=$x11_workdir/game-$1.log
-    local env=(env "QT_LOGGING_RULES=spadorn.layout.debug=true;spadorn.quirks.debug=true") deadline
+    local env=(env "QT_LOGGING_RULES=spadorn.layout.debug=true;spadorn.quirks.debug=true;spadorn.focus.debug=true") deadline
     [[ -z ${2:-} ]] || env+=(WAYLAND_DEBUG=client)
     if [[ $desktop_kind == x11 ]]; then
         # env hands its PID on to the game.
@@ -133,26 +139,38 @@ check "((ekran_centre - gx - gw / 2 <= 3 && gx + gw / 2 - ekran_centre <= 3))" \
 check "((frame_b < gy + gh && frame_b < area_y + area_h))" "the well's bottom ($frame_b) is below the window or the screen"
 x11_log "play area centred at x $ekran_centre in ${gw}x${gh}+${gx}+${gy}, well bottom at $frame_b"
 
-# Idle: five seconds without input.
-cpu_before=$(proc_cpu_ticks "$game_pid") ms_before=$(now_ms)
-sleep 5
-cpu_after=$(proc_cpu_ticks "$game_pid") ms_after=$(now_ms)
-cpu_pct=$(((cpu_after - cpu_before) * 1000 * 100 / $(getconf CLK_TCK) / (ms_after - ms_before)))
+# Idle: five seconds without input (a measuring time, not a wait).
+cpu_pct=$(proc_cpu_share "$game_pid" 5)
 rss_mb=$(($(proc_rss_kb "$game_pid") / 1024))
 x11_log "idle: ${cpu_pct} % of a core, ${rss_mb} MB resident"
-check "((cpu_pct <= idle_cpu_limit))" "idle CPU ${cpu_pct} % of a core"
+check "awk -v c=$cpu_pct -v l=$idle_cpu_limit 'BEGIN { exit !(c <= l) }'" "idle CPU ${cpu_pct} % of a core"
+
+# game_active: the game's window had the keyboard last, by its own log.
+game_active() { [[ $(grep -o 'window \(in\)\?active' "$game_log" | tail -n1) == 'window active' ]]; }
+# game_inactive: another window has taken the keyboard from the game's, by its log.
+game_inactive() { [[ $(grep -o 'window \(in\)\?active' "$game_log" | tail -n1) == 'window inactive' ]]; }
+# activations: how often the game's window has got the keyboard so far, by its log.
+activations() { grep -c 'window active' "$game_log" || true; }
+# activated_since N: the game's window has got the keyboard since there were N activations.
+activated_since() { (($(activations) > $1)) && game_active; }
 
 # click_game: a click on the game's background, left of the play area. A nested compositor
-# follows the pointer only once it has entered its window: it comes in from outside.
+# follows the pointer only once it has entered its window: it comes in from outside. The X
+# server hands the moves and the click to the compositor in order.
 click_game() {
     read -r gx gy gw gh < <(game_area)
-    [[ $desktop_kind == x11 ]] || { xdotool mousemove $((area_x + area_w + 20)) $((gy + gh / 2)); sleep 0.1; }
-    xdotool mousemove $((gx + 30)) $((gy + gh / 2))
-    sleep 0.1
-    xdotool click 1
+    [[ $desktop_kind == x11 ]] || xdotool mousemove $((area_x + area_w + 20)) $((gy + gh / 2))
+    xdotool mousemove $((gx + 30)) $((gy + gh / 2)) click 1
 }
 [[ $desktop_kind == x11 ]] && { timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"; }
 [[ $desktop_kind == wayland ]] && click_game
+poll_until 10 game_active || check false "the game's window did not get the keyboard"
+
+# box_open: a box of the game is open (box_geometry).
+box_open() { read -r l t r b < <(box_geometry) && ((r - l > 60)); }
+
+# screen_changed BEFORE: the screen differs from the screenshot BEFORE.
+screen_changed() { x11_screenshot "$x11_workdir/now.ppm" && ! cmp -s "$1" "$x11_workdir/now.ppm"; }
 
 # box_geometry: "L T R B" of the open box with its frame, or nothing.
 box_geometry() {
@@ -295,9 +313,7 @@ for (var i = 0; i < c.length; i++) if (c[i].caption == '$3') { c[i].minimized = 
         # apart, 8 from the right edge, in the middle of the 30 pixels high bar.
         read -r l t r b < <(box_geometry)
         w=$((r - l + 1))
-        xdotool mousemove $((l + w - 8 - 2 * 5 - 3 * 18 + 9)) $((t + 15))
-        sleep 0.2
-        xdotool click 1
+        xdotool mousemove $((l + w - 8 - 2 * 5 - 3 * 18 + 9)) $((t + 15)) click 1
         deadline=$(($(now_ms) + 5000))
         until grep -q 'a minimised box is mapped anew' "$game_log"; do
             if (($(now_ms) >= deadline)); then
@@ -326,11 +342,14 @@ for (var i = 0; i < c.length; i++) if (c[i].caption == '$3') { c[i].minimized = 
 check_box() {
     local name=$1 keys=$2 answer=$3 title=$4 minimise=${5:-} deadline l t r b centre_x centre_y
     read -r gx gy gw gh < <(game_area)
-    local key
+    local key last=${keys##* }
     for key in $keys; do
+        x11_screenshot "$x11_workdir/before-key.ppm"
         xdotool key "$key"
-        # A menu drops down as a popup surface of its own, which takes a moment.
-        sleep 1
+        [[ $key == "$last" ]] && break
+        # A menu drops down as a popup surface of its own: the next key waits until it shows.
+        poll_until 10 screen_changed "$x11_workdir/before-key.ppm" && x11_stable_screenshot "$x11_workdir/menu.ppm" 5 ||
+            check false "$name: $key dropped no menu down"
     done
     deadline=$(($(now_ms) + 10000))
     until read -r l t r b < <(box_geometry) && ((r - l > 60)); do
@@ -372,7 +391,10 @@ check_box() {
         done
         check "$whole && $centred" "$name box back at x $l-$r, y $t-$b: not whole or not centred over the game"
     fi
+    local activated=$(activations)
     click_game
+    # Nothing tells when the desktop has dealt with a click on a window that a box blocks: the
+    # keyboard may move to the game's window and back to the box, or not move at all.
     sleep 0.3
     xdotool key "$answer"
     deadline=$(($(now_ms) + 5000))
@@ -382,20 +404,55 @@ check_box() {
             # Give the box the keyboard some other way, so that the run can go on.
             [[ $desktop_kind == x11 ]] || xdotool mousemove $((area_x + area_w + 20)) $((t + 20)) mousemove $(((l + r) / 2)) $((t + 20)) click 1
             xdotool key "$answer"
-            sleep 1
+            poll_until 5 eval '! box_open' || x11_fail "$name: the box does not close"
+            poll_until 5 game_active || true
             return
         fi
         sleep 0.1
     done
     x11_log "$name box: $answer closed it after a click on the game"
-    # The compositor hands the keyboard back to the game window after the box's surface is gone.
-    sleep 1
+    # The desktop hands the keyboard back to the game's window after the box is gone.
+    poll_until 10 activated_since "$activated" || check false "$name: after the box closed the game's window did not get the keyboard back"
 }
 check_box quit ctrl+q Escape SPADORN minimise
 check_box about "alt+i Return" Return "Informacje o programie."
 
-# On X11, Down held while another program's window takes the keyboard counts as released:
-# the piece then falls at level 1's pace (2 rows a second), not at full speed.
+# last_layout: "WxH" or "WxH maximised" of the game's last layout, by its log.
+last_layout() { sed -n 's/.*laid out for \([0-9x]*\( maximised\)\?\).*/\1/p' "$game_log" | tail -n1; }
+last_layout_size() { last_layout | cut -d' ' -f1; }
+
+# wayland_switch_prepare / wayland_hold_down_and_switch: holds Down in the game and moves the
+# keyboard to the other program's window (other_pid) before releasing it, the way each
+# compositor offers: weston's and mutter's window switchers (in one go: the compositor takes the
+# keys in order), sway's IPC, a KWin script loaded before. Held, Down drops pieces at full
+# speed: the switch must come within a few pieces, before the well fills.
+wayland_switch_prepare() {
+    [[ $desktop == kwin-wayland ]] || return 0
+    printf 'for (const c of workspace.clientList()) { if (c.pid == %d) workspace.activeClient = c; }\n' "$other_pid" \
+        >"$x11_workdir/focus_other.js"
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.loadScript \
+        "string:$x11_workdir/focus_other.js" string:spadorn-focus-other >/dev/null || check false "KWin did not load the script"
+}
+wayland_hold_down_and_switch() {
+    case $desktop in
+    weston) xdotool keydown --delay 0 Down key --delay 0 super+Tab keyup --delay 0 Down ;;
+    mutter-wayland) xdotool keydown --delay 0 Down key --delay 0 alt+Tab keyup --delay 0 Down ;;
+    sway)
+        xdotool keydown Down
+        swaymsg -s "$desktop_sway_ipc" "[pid=$other_pid] focus" >/dev/null
+        xdotool keyup Down
+        ;;
+    kwin-wayland)
+        xdotool keydown Down
+        dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.start >/dev/null
+        xdotool keyup Down
+        ;;
+    esac
+}
+
+# Down held while another program's window takes the keyboard counts as released: the piece
+# then falls at level 1's pace (2 rows a second), not at full speed. Once the keyboard is back
+# on the game's window, Left moves the piece.
 if [[ $desktop_kind == x11 ]]; then
     # In a corner, clear of the well that the screenshots watch.
     x11_open_other_window -geometry +0+0
@@ -404,36 +461,136 @@ if [[ $desktop_kind == x11 ]]; then
     xdotool keydown Down windowfocus "$other" keyup Down
     timeout 10 xdotool windowactivate --sync "$other" || true
     rate=$(well_fall_rate "$game_pid" "$wid" 3000) || rate=-1
-    check "awk -v r='$rate' 'BEGIN { exit !(r >= 1 && r <= 3.5) }'" "after Down held into another window the piece falls $rate rows/s, not 2"
-    x11_log "Down held into another window: the piece then falls $rate rows/s"
-    x11_stop_pid "$x11_last_pid"
+    activated=$(activations)
+    x11_stop_pid "$other_pid"
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+    poll_until 10 activated_since "$activated" || check false "the game's window did not get the keyboard back"
+else
+    # weston's demo client; the game's window then gets the keyboard back by a click.
+    laid_out_before=$(last_layout)
+    desktop_launch "$x11_workdir/other.log" weston-flower
+    other_pid=$x11_last_pid other_waitable_pid=$desktop_waitable_pid
+    poll_until 10 game_inactive || check false "the other program's window did not take the keyboard"
+    wayland_switch_prepare
+    click_game
+    poll_until 10 game_active || check false "a click did not give the game's window the keyboard back"
+    # sway tiles the two windows side by side: the well moves.
+    well_find
+    for attempt in 1 2 3; do
+        xdotool key ctrl+n
+        well_wait_lit 5 || check false "Ctrl+N showed no piece"
+        wayland_hold_down_and_switch
+        poll_until 10 game_inactive || check false "$desktop did not switch the keyboard to the other program's window"
+        # Now and then mutter switches only once the held Down has filled the well: the game's
+        # end box then stands open, and the hold is tried again.
+        box_open || break
+        x11_log "the well filled before $desktop moved the keyboard (attempt $attempt)"
+        xdotool mousemove $(((l + r) / 2)) $((t + 10)) click 1 key Return
+        poll_until 5 eval '! box_open' || x11_fail "the game's end box does not close"
+        click_game
+        poll_until 10 game_active || check false "a click did not give the game's window the keyboard back"
+    done
+    x11_stop_pid "$other_pid"
+    x11_stop_pid "$other_waitable_pid"
+    # With the other window gone the compositor hands the keyboard back, or a click does.
+    poll_until 5 game_active || { click_game; poll_until 10 game_active; } ||
+        check false "the game's window did not get the keyboard back after the other window closed"
+    poll_until 10 eval '[[ $(last_layout) == "$laid_out_before" ]]' ||
+        check false "after the other window closed the game is laid out for $(last_layout), not $laid_out_before"
+    well_find
+    # The other window has gone, so it is the game's own release of Down that counts here.
+    rate=$(well_fall_rate "$game_pid" "" 3000) || rate=-1
+fi
+check "awk -v r='$rate' 'BEGIN { exit !(r >= 1 && r <= 3.5) }'" "after Down held into another window the piece falls $rate rows/s, not 2"
+x11_log "Down held into another window: the piece then falls $rate rows/s"
+# piece_left: the first lit column of the falling piece's top row of cells (below it lie the
+# pieces that have landed), -1 when nothing is lit.
+piece_left() {
+    local lit top
+    well_read
+    ((well_lit > 0)) || { echo -1; return; }
+    read -r lit top piece_x < <(x11_probe well "$well_shot" "$well_l" "$well_top" "$well_r" $((well_top + well_pitch - 1)))
+    echo "$piece_x"
+}
+piece_moved_left() { piece_x=$(piece_left) && ((piece_x >= 0 && piece_x < left_before)); }
+# fresh_piece: the well holds one piece, in its first two rows: a new game's first.
+fresh_piece() { well_read && ((well_lit > 0 && well_lit <= 4 * well_pitch * well_pitch && well_top <= well_t + 2 * well_pitch)); }
+# A new game, so that no landing brings a new piece in while Left is watched.
+xdotool key ctrl+n
+poll_until 5 fresh_piece || check false "Ctrl+N showed no new piece (lit $well_lit px, top $well_top, well from $well_t, cells $well_pitch)"
+left_before=$(piece_left)
+if ((left_before >= 0)); then
+    xdotool key Left
+    if poll_until 5 piece_moved_left; then
+        x11_log "keyboard back: Left moved the piece from x $left_before to $piece_x"
+    else
+        check false "with the keyboard back, Left did not move the piece (first column $piece_x, before $left_before)"
+    fi
+else
+    check false "no piece in the well to move with Left"
 fi
 
-# Restored by the window manager (a double-click on the title), the window keeps that size:
-# the game does not maximise it again, and the layout follows.
+# Restored (a double-click on the title on X11), the window keeps that size: the game does not
+# maximise it again, and the layout follows. On Wayland: the button that Qt draws on its title
+# bar where the compositor leaves the decoration to the program (weston, mutter), a
+# double-click on KWin's title bar, and on sway, which tiles and maximises nothing, a floating
+# window of sway's size.
 if [[ $desktop_kind == x11 ]]; then
     read -r fl fr ft fb < <(x11_frame_extents "$wid")
     read -r _ _ max_w max_h < <(x11_geometry "$wid")
     xdotool mousemove $((area_w / 2 + 100)) $((ft / 2)) click --repeat 2 --delay 80 1
-    deadline=$(($(now_ms) + 5000))
-    until ! x11_is_maximised "$wid" && read -r x y w h < <(x11_geometry "$wid") && ((w != max_w || h != max_h)); do
-        (($(now_ms) < deadline)) || { check false "a double-click on the title did not restore the window"; break; }
-        sleep 0.05
-    done
-    sleep 2
+    poll_until 5 eval '! x11_is_maximised "$wid" && read -r x y w h < <(x11_geometry "$wid") && ((w != max_w || h != max_h))' ||
+        check false "a double-click on the title did not restore the window"
     read -r x y w h < <(x11_geometry "$wid")
     read -r fl fr ft fb < <(x11_frame_extents "$wid")
-    laid_out=$(sed -n 's/.*laid out for \([0-9x]*\).*/\1/p' "$game_log" | tail -n1)
+    restored=$((w + fl + fr))x$((h + ft + fb))
+    poll_until 5 eval '[[ $(last_layout_size) == "$restored" ]]' || true
+    # A window that stays restored sends nothing to wait for: only a while shows it stays.
+    sleep 1
+    read -r x y w h < <(x11_geometry "$wid")
+    read -r fl fr ft fb < <(x11_frame_extents "$wid")
+    laid_out=$(last_layout_size)
     check "! x11_is_maximised \"\$wid\" && ((w != max_w || h != max_h))" "the restored window was maximised again: ${w}x${h}, \"$(x11_net_wm_state "$wid")\""
     check "[[ \$laid_out == $((w + fl + fr))x$((h + ft + fb)) ]]" "restored to ${w}x${h} (frame $fl $fr $ft $fb), the layout is for $laid_out"
     x11_log "restored: window ${w}x${h}+${x}+${y} stays so, laid out for $laid_out"
+else
+    maximised=$(last_layout)
+    max_h=${maximised#*x} max_h=${max_h%% *}
+    case $desktop in
+    # Qt's title bar: 30 px high, the maximise button 49 to 31 px from the right edge.
+    # A panel (weston's) may lie above the window: the window ends at the output's bottom.
+    weston | mutter-wayland) xdotool mousemove $((area_x + area_w - 40)) $((area_y + area_h - max_h + 15)) click 1 ;;
+    kwin-wayland) xdotool mousemove $((area_x + area_w / 2 + 100)) $((area_y + 10)) click --repeat 2 --delay 80 1 ;;
+    sway) swaymsg -s "$desktop_sway_ipc" "[pid=$game_pid] floating enable" >/dev/null ;;
+    esac
+    restored_now() { [[ $(last_layout) != "$maximised" && $(last_layout) != *maximised ]]; }
+    poll_until 5 restored_now || check false "the window was not restored: laid out for $(last_layout)"
+    # A window that stays restored sends nothing to wait for: only a while shows it stays.
+    sleep 1
+    laid_out=$(last_layout)
+    check "[[ \$laid_out != *maximised && \$laid_out != \"\$maximised\" ]]" "the restored window was maximised again: laid out for $laid_out"
+    if [[ $desktop == sway ]]; then
+        sway_size=$(swaymsg -s "$desktop_sway_ipc" -t get_tree | /usr/bin/python3 -c '
+import json, sys
+def find(node, pid):
+    if node.get("pid") == pid:
+        return node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        found = find(child, pid)
+        if found:
+            return found
+node = find(json.load(sys.stdin), int(sys.argv[1]))
+print("%dx%d %s" % (node["window_rect"]["width"], node["window_rect"]["height"], node["type"]) if node else "none")' "$game_pid")
+        check "[[ \$sway_size == \"\$laid_out floating_con\" ]]" "sway shows the floating window as $sway_size, the layout is for $laid_out"
+    fi
+    x11_log "restored: laid out for $laid_out (maximised: $maximised)${sway_size:+, sway: $sway_size}"
 fi
 
 kill -0 "$game_pid" 2>/dev/null || x11_fail "the game ended"
 [[ $desktop_kind == x11 ]] && { timeout 10 xdotool windowactivate --sync "$wid" || true; }
+poll_until 10 game_active || x11_fail "the game's window does not have the keyboard at the end"
 xdotool key ctrl+q
-sleep 1
+poll_until 10 box_open || x11_fail "Ctrl+Q opened no box at the end"
 xdotool key Return
 x11_expect_exit "$game_waitable_pid" "$game_log"
 

@@ -47,6 +47,27 @@ QRect inWindow(const MainWindow& window, const PlayArea& ekran, int firstCell, i
     return QRect(ekran.mapTo(&window, rect.topLeft()), rect.size());
 }
 
+// Counts the paints of every widget it watches.
+class PaintCounter : public QObject {
+public:
+    int paints { 0 };
+
+    void watch(QWidget& window)
+    {
+        window.installEventFilter(this);
+        for (QWidget* child : window.findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 QString accessibleName(QObject* object)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
@@ -183,6 +204,49 @@ private slots:
         // before the next paint and without the layout timer.
         w.window.resize(900, 700);
         QTRY_COMPARE(background->width(), 900);
+    }
+
+    // The layout timer wakes the program every millisecond and the game timer goes on ticking
+    // while no piece falls: such events paint nothing. The window's size is still followed.
+    void timer_events_while_idle_paint_nothing_data()
+    {
+        QTest::addColumn<bool>("gameStarted");
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("no game yet") << false << false;
+        QTest::newRow("game paused") << true << true;
+    }
+
+    void timer_events_while_idle_paint_nothing()
+    {
+        QFETCH(bool, gameStarted);
+        QFETCH(bool, paused);
+        WindowUnderTest w;
+        showLaidOut(w);
+        if (gameStarted)
+            w.action("NewGame")->trigger();
+        if (paused)
+            w.action("Pause")->trigger();
+        w.window.paintPendingNow();
+        QCoreApplication::processEvents();
+        const QString score = w.label("Punkty")->text();
+        PaintCounter counter;
+        counter.watch(w.window);
+
+        for (int i = 0; i < 50; ++i) {
+            w.window.layOut();
+            w.window.tick();
+        }
+        QCoreApplication::processEvents();
+        w.window.paintPendingNow();
+        QCOMPARE(counter.paints, 0);
+        QCOMPARE(w.label("Punkty")->text(), score);
+
+        const auto* ekran = w.window.findChild<PlayArea*>(QStringLiteral("Ekran"));
+        const QPoint before = ekran->pos();
+        w.window.resize(900, 700);
+        w.window.layOut();
+        QVERIFY(ekran->pos() != before);
+        QTRY_VERIFY(counter.paints > 0);
     }
 
     void well_and_preview_have_names_in_the_play_area()
