@@ -2,6 +2,7 @@
 #include "app/quirks/focus_loss_watch.h"
 
 #include "app/quirks/quirk_log.h"
+#include "app/quirks/window_manager.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -37,7 +38,7 @@ FocusLossWatch::FocusLossWatch(QWidget& window, std::function<void()> lost)
     : QObject(&window)
     , m_window(window)
     , m_lost(std::move(lost))
-    , m_expectsX11Events(QGuiApplication::platformName() == QLatin1String("xcb"))
+    , m_expectsX11Events(onX11())
 {
     window.installEventFilter(this);
     if (QCoreApplication* application = QCoreApplication::instance())

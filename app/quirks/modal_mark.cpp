@@ -2,6 +2,7 @@
 #include "app/quirks/modal_mark.h"
 
 #include "app/quirks/quirk_log.h"
+#include "app/quirks/window_manager.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,8 +17,6 @@
 namespace spadorn {
 
 namespace {
-
-bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // The program's own objects of GTK's protocol live on an event queue of their own, so that Qt's
 // dispatching never meets them; their events (the capabilities, a surface's states) are read and

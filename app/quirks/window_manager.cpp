@@ -28,6 +28,10 @@ xcb_window_t checkWindowOf(xcb_connection_t* connection, xcb_window_t window, xc
 
 } // namespace
 
+bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 bool windowManagerRuns()
 {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

@@ -125,9 +125,9 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     setWindowIcon(programIcon());
     setGeometry(twipsToPixels(kRestoredClientArea.left), twipsToPixels(kRestoredClientArea.top),
         twipsToPixels(kRestoredClientArea.width), twipsToPixels(kRestoredClientArea.height));
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && windowManagerRuns())
+    if (onX11() && windowManagerRuns())
         m_firstLayoutWait = FirstLayoutWait::Frame;
-    else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    else if (onWayland())
         m_firstLayoutWait = FirstLayoutWait::Configure;
     // Keys belong to the window itself: nothing inside it takes the focus.
     setFocusPolicy(Qt::StrongFocus);

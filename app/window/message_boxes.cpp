@@ -3,6 +3,7 @@
 
 #include "app/quirks/modal_mark.h"
 #include "app/quirks/quirk_log.h"
+#include "app/quirks/window_manager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,8 +39,6 @@ constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
 // How long a box waits for the keyboard it asked a Wayland compositor for.
 constexpr int kActivationWaitMs = 150;
-
-bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // A message box sized to its whole text and title: QMessageBox alone lets a window manager
 // cut a short box's title, and a box must never be wider or taller than the screen.
@@ -117,7 +116,7 @@ private:
         m_followed = true;
         new ModalMark(*window);
         connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-            if (state == Qt::WindowMinimized && QGuiApplication::platformName() != QLatin1String("xcb"))
+            if (state == Qt::WindowMinimized && !onX11())
                 QTimer::singleShot(0, this, [this] { showAgain(); });
         });
     }
