@@ -220,31 +220,44 @@ box_title_band() {
 # check_title NAME TITLE: the open box's title reads whole where the desktop draws it.
 check_title() {
     local name=$1 title=$2 band shot=$x11_workdir/title-$1.ppm expected=$x11_workdir/title-$1.txt
-    local read_file=$x11_workdir/title-$1-read.txt option text= crop x y w h
-    x11_stable_screenshot "$shot" 5 || true
-    band=$(box_title_band) || {
-        if (($? == 2)); then
-            x11_log "$name box reaches into the game's own bars: its title not read"
-        else
-            check false "$name: no title bar of the box found"
-        fi
-        return
-    }
+    local read_file=$x11_workdir/title-$1-read.txt option text= crop x y w h status
+    local deadline=$(($(now_ms) + 5000))
     printf '%s\n' "$title" >"$expected"
-    read -r x y w h <<<"$band"
-    # Dark text on a light bar, or light text on a dark one; the whole bar, or the bar without
-    # its icon and buttons, which OCR may read as letters glued to the title.
-    for crop in "$x $y $w $h" "$((x + 24)) $y $((w - 24 - 86)) $h"; do
-        for option in plain negate; do
-            text=$(x11_ocr "$shot" $crop 7 $option)
-            printf '%s\n' "$text" >"$read_file"
-            if "$x11_python" "$here/screen_text.py" compare "$expected" "$read_file" extra >/dev/null; then
-                x11_log "$name box title reads whole: \"$text\" (title bar $band)"
-                return
+    # A window manager may draw the title bar a moment after the box is mapped and placed: the
+    # screen is read again until the title reads whole or the time is up.
+    while :; do
+        x11_stable_screenshot "$shot" 5 || true
+        status=0
+        band=$(box_title_band) || status=$?
+        if ((status == 2)); then
+            x11_log "$name box reaches into the game's own bars: its title not read"
+            return
+        fi
+        if ((status == 0)); then
+            read -r x y w h <<<"$band"
+            # Dark text on a light bar, or light text on a dark one; the whole bar, or the bar
+            # without its icon and buttons, which OCR may read as letters glued to the title.
+            for crop in "$x $y $w $h" "$((x + 24)) $y $((w - 24 - 86)) $h"; do
+                for option in plain negate; do
+                    text=$(x11_ocr "$shot" $crop 7 $option)
+                    printf '%s\n' "$text" >"$read_file"
+                    if "$x11_python" "$here/screen_text.py" compare "$expected" "$read_file" extra >/dev/null; then
+                        x11_log "$name box title reads whole: \"$text\" (title bar $band)"
+                        return
+                    fi
+                done
+            done
+        fi
+        if (($(now_ms) >= deadline)); then
+            if ((status == 0)); then
+                check false "$name box title \"$title\" does not read whole in its title bar ($band): \"$text\""
+            else
+                check false "$name: no title bar of the box found"
             fi
-        done
+            return
+        fi
+        sleep 0.2
     done
-    check false "$name box title \"$title\" does not read whole in its title bar ($band): \"$text\""
 }
 
 # kwin_script NAME JS: runs a KWin script (KWin's scripting over D-Bus); what it prints goes to
