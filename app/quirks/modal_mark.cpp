@@ -91,6 +91,10 @@ bool ModalMark::eventFilter(QObject* watched, QEvent* event)
     // mapping.
     if (watched == &m_window && event->type() == QEvent::Expose && m_window.isVisible())
         mark();
+    // Hiding ends the surface; the next mapping's may be made at the same address, and must be
+    // marked all the same.
+    if (watched == &m_window && event->type() == QEvent::Hide)
+        m_markedSurface = nullptr;
     return QObject::eventFilter(watched, event);
 }
 

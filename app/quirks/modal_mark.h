@@ -33,7 +33,7 @@ private:
 
     QWindow& m_window;
     // A surface takes one gtk_surface1 only: asking twice is a protocol error that ends the
-    // program, so the surface marked last is never asked again.
+    // program, so the surface marked last is never asked again while the window is shown.
     wl_surface* m_markedSurface { nullptr };
     gtk_surface1* m_mark { nullptr };
 };
