@@ -30,7 +30,9 @@ weston_window() {
     xwininfo -root -tree | awk -v size="${output_w}x${output_h}+" '$1 ~ /^0x/ && index($0, " " size) { id = $1 } END { if (id) print id; else exit 1 }'
 }
 deadline=$(($(now_ms) + 20000))
-until [[ -S $XDG_RUNTIME_DIR/$socket ]] && weston_wid=$(weston_window); do
+# Focused only once mapped: the window is listed a moment before it shows.
+until [[ -S $XDG_RUNTIME_DIR/$socket ]] && weston_wid=$(weston_window) &&
+    xwininfo -id "$weston_wid" | grep -q 'Map State: IsViewable'; do
     kill -0 "$weston_pid" 2>/dev/null || x11_fail "weston ended at start: $(tail -n 20 "$x11_workdir/weston.log")"
     (($(now_ms) < deadline)) || x11_fail "weston did not come up within 20 s"
     sleep 0.05
