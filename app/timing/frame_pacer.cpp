@@ -4,8 +4,8 @@
 #include "app/timing/steady_clock.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QWidget>
 
@@ -16,7 +16,6 @@ namespace {
 constexpr double kFallbackRefreshRate = 60.0;
 
 Q_LOGGING_CATEGORY(lcPacing, "spadorn.pacing", QtWarningMsg)
-
 
 } // namespace
 

@@ -98,6 +98,38 @@ inline std::vector<std::pair<int, int>> occupied(const Layer& layer)
     return cells;
 }
 
+// Counts the events of one type that reach the objects it watches.
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(QEvent::Type type)
+        : m_type(type)
+    {
+    }
+
+    int count { 0 };
+
+    void watch(QObject& object) { object.installEventFilter(this); }
+
+    // The widget and every widget inside it.
+    void watchWithChildren(QWidget& widget)
+    {
+        watch(widget);
+        for (QWidget* child : widget.findChildren<QWidget*>())
+            watch(*child);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
 } // namespace spadorn::test
 
 // A test's main(): the application set up as the game sets it up, then the test object's slots.

@@ -273,15 +273,17 @@ kwin_script() {
             "string:$1" >/dev/null
 }
 
-# box_visible: true when the open box shows on the screen.
-box_visible() { read -r l t r b < <(box_geometry) && ((r - l > 60)); }
+# hidden_together BOX: the game and its box are both minimised.
+hidden_together() { [[ $(x11_net_wm_state "$wid") == *_NET_WM_STATE_HIDDEN* && $(x11_net_wm_state "$1") == *_NET_WM_STATE_HIDDEN* ]]; }
+# back_with_keyboard BOX: the box shows again and has the keyboard.
+back_with_keyboard() { [[ $(x11_net_wm_state "$1") != *_NET_WM_STATE_HIDDEN* && $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
 
 # minimise_box NAME ANSWER TITLE: minimises the open box as the desktop's minimise button does,
 # and checks that it does not stay away while the game is on the screen. KWin and openbox on X11
 # minimise the game with its modal box, and bring both back when the player brings the game
 # back; xfwm4 and mutter on X11 must not offer minimising at all.
 minimise_box() {
-    local name=$1 box deadline l t r b w
+    local name=$1 box l t r b w
     case $desktop in
     xfwm4 | mutter-x11)
         box=$(x11_other_windows "$game_pid" "$wid" | head -n1)
@@ -294,25 +296,17 @@ minimise_box() {
     kwin-x11 | openbox)
         box=$(x11_other_windows "$game_pid" "$wid" | head -n1)
         xdotool windowminimize "$box"
-        deadline=$(($(now_ms) + 5000))
-        until [[ $(x11_net_wm_state "$wid") == *_NET_WM_STATE_HIDDEN* && $(x11_net_wm_state "$box") == *_NET_WM_STATE_HIDDEN* ]]; do
-            if (($(now_ms) >= deadline)); then
-                check false "$name: minimised, the box left the game on the screen (game \"$(x11_net_wm_state "$wid")\", box \"$(x11_net_wm_state "$box")\")"
-                return
-            fi
-            sleep 0.05
-        done
+        poll_until 5 hidden_together "$box" || {
+            check false "$name: minimised, the box left the game on the screen (game \"$(x11_net_wm_state "$wid")\", box \"$(x11_net_wm_state "$box")\")"
+            return
+        }
         x11_log "$name box minimised: $desktop minimised the game with it"
         # The player brings the game back, as from a task bar.
         timeout 10 xdotool windowactivate "$wid" || true
-        deadline=$(($(now_ms) + 5000))
-        until [[ $(x11_net_wm_state "$box") != *_NET_WM_STATE_HIDDEN* && $(xdotool getactivewindow 2>/dev/null) == "$box" ]]; do
-            if (($(now_ms) >= deadline)); then
-                check false "$name: the game brought back, the box is not back with the keyboard (\"$(x11_net_wm_state "$box")\")"
-                return
-            fi
-            sleep 0.05
-        done
+        poll_until 5 back_with_keyboard "$box" || {
+            check false "$name: the game brought back, the box is not back with the keyboard (\"$(x11_net_wm_state "$box")\")"
+            return
+        }
         x11_log "$name box back with the keyboard when the game came back" ;;
     kwin-wayland)
         kwin_script minimise-$name "var c = workspace.clientList();
@@ -327,25 +321,17 @@ for (var i = 0; i < c.length; i++) if (c[i].caption == '$3') { c[i].minimized = 
         read -r l t r b < <(box_geometry)
         w=$((r - l + 1))
         xdotool mousemove $((l + w - 8 - 2 * 5 - 3 * 18 + 9)) $((t + 15)) click 1
-        deadline=$(($(now_ms) + 5000))
-        until grep -q 'a minimised box is mapped anew' "$game_log"; do
-            if (($(now_ms) >= deadline)); then
-                check false "$name: the click on the minimise button of Qt's title bar did not reach the box"
-                return
-            fi
-            sleep 0.1
-        done
+        poll_until 5 grep -q 'a minimised box is mapped anew' "$game_log" || {
+            check false "$name: the click on the minimise button of Qt's title bar did not reach the box"
+            return
+        }
         x11_log "$name box minimised by its title bar's button" ;;
     *) return ;;
     esac
-    deadline=$(($(now_ms) + 10000))
-    until box_visible; do
-        if (($(now_ms) >= deadline)); then
-            check false "$name: minimised, the box stays away while the game is on the screen"
-            return
-        fi
-        sleep 0.1
-    done
+    poll_until 10 box_open || {
+        check false "$name: minimised, the box stays away while the game is on the screen"
+        return
+    }
     x11_log "$name box on the screen again after it was minimised"
 }
 
@@ -364,14 +350,10 @@ check_box() {
         poll_until 10 screen_changed "$x11_workdir/before-key.ppm" && x11_stable_screenshot "$x11_workdir/menu.ppm" 5 ||
             check false "$name: $key dropped no menu down"
     done
-    deadline=$(($(now_ms) + 10000))
-    until read -r l t r b < <(box_geometry) && ((r - l > 60)); do
-        if (($(now_ms) >= deadline)); then
-            check false "$name: no box opened"
-            return
-        fi
-        sleep 0.1
-    done
+    poll_until 10 box_open || {
+        check false "$name: no box opened"
+        return
+    }
     # Whole on the screen; centred over the game across to a few pixels, and down loosely, as
     # window managers differ (mutter puts a dialog higher). weston places a Wayland window with
     # a parent like any other; mutter centres it once the box is marked as a modal dialog
@@ -379,13 +361,15 @@ check_box() {
     local whole='((l >= area_x && t >= area_y && r < area_x + area_w && b < area_y + area_h))'
     local centred='((centre_x - gx - gw / 2 <= 30 && gx + gw / 2 - centre_x <= 30 && centre_y >= gy + gh / 4 && centre_y <= gy + gh * 3 / 4))'
     [[ $desktop == weston ]] && centred=true
+    # box_in_place: reads the box's place; true when it is whole and centred.
+    box_in_place() {
+        read -r l t r b < <(box_geometry)
+        centre_x=$(((l + r) / 2)) centre_y=$(((t + b) / 2))
+        eval "$whole" && eval "$centred"
+    }
     # The window manager places a box a moment after mapping it (openbox passes through the
     # screen's corner first, under a slow build visibly later): wait a while for its place.
-    deadline=$(($(now_ms) + 5000))
-    while read -r l t r b < <(box_geometry); centre_x=$(((l + r) / 2)) centre_y=$(((t + b) / 2)); ! { eval "$whole" && eval "$centred"; }; do
-        (($(now_ms) < deadline)) || break
-        sleep 0.1
-    done
+    poll_until 5 box_in_place || true
     x11_log "$name box at x $l-$r, y $t-$b; game window centre $((gx + gw / 2)),$((gy + gh / 2))"
     check "$whole" "$name box is not whole on the screen"
     if [[ $centred == true ]]; then
@@ -397,11 +381,7 @@ check_box() {
     if [[ -n $minimise ]]; then
         minimise_box "$name" "$answer" "$title"
         # Back where it was asked for.
-        deadline=$(($(now_ms) + 5000))
-        while read -r l t r b < <(box_geometry); centre_x=$(((l + r) / 2)) centre_y=$(((t + b) / 2)); ! { eval "$whole" && eval "$centred"; }; do
-            (($(now_ms) < deadline)) || break
-            sleep 0.1
-        done
+        poll_until 5 box_in_place || true
         check "$whole && $centred" "$name box back at x $l-$r, y $t-$b: not whole or not centred over the game"
     fi
     local activated=$(activations)

@@ -47,27 +47,6 @@ QRect inWindow(const MainWindow& window, const PlayArea& ekran, int firstCell, i
     return QRect(ekran.mapTo(&window, rect.topLeft()), rect.size());
 }
 
-// Counts the paints of every widget it watches.
-class PaintCounter : public QObject {
-public:
-    int paints { 0 };
-
-    void watch(QWidget& window)
-    {
-        window.installEventFilter(this);
-        for (QWidget* child : window.findChildren<QWidget*>())
-            child->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 QString accessibleName(QObject* object)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
@@ -229,8 +208,8 @@ private slots:
         w.window.paintPendingNow();
         QCoreApplication::processEvents();
         const QString score = w.label("Punkty")->text();
-        PaintCounter counter;
-        counter.watch(w.window);
+        EventCounter paints(QEvent::Paint);
+        paints.watchWithChildren(w.window);
 
         for (int i = 0; i < 50; ++i) {
             w.window.layOut();
@@ -238,7 +217,7 @@ private slots:
         }
         QCoreApplication::processEvents();
         w.window.paintPendingNow();
-        QCOMPARE(counter.paints, 0);
+        QCOMPARE(paints.count, 0);
         QCOMPARE(w.label("Punkty")->text(), score);
 
         const auto* ekran = w.window.findChild<PlayArea*>(QStringLiteral("Ekran"));
@@ -246,7 +225,7 @@ private slots:
         w.window.resize(900, 700);
         w.window.layOut();
         QVERIFY(ekran->pos() != before);
-        QTRY_VERIFY(counter.paints > 0);
+        QTRY_VERIFY(paints.count > 0);
     }
 
     void well_and_preview_have_names_in_the_play_area()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/message_boxes.h"
 #include "app/quirks/polish_translation.h"
+#include "app_test_support.h"
 #include "box_texts.h"
 
 #include <QAbstractButton>
@@ -57,20 +58,6 @@ protected:
     }
 };
 
-
-// Counts the showings of the object it watches.
-class ShowCounter : public QObject {
-public:
-    int count { 0 };
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            ++count;
-        return false;
-    }
-};
 
 // How an open box laid out its text, measured independently of how the box sized itself.
 struct BoxFit {
@@ -355,14 +342,14 @@ private slots:
     {
         QFETCH(int, state);
         QFETCH(bool, shownAnew);
-        ShowCounter shown;
+        test::EventCounter shown(QEvent::Show);
         bool minimisedAfter = true;
         bool visibleAfter = false;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            box->installEventFilter(&shown);
+            shown.watch(*box);
             box->windowHandle()->setWindowState(Qt::WindowState(state));
             // Shown anew on the next pass of the event loop, or never.
             if (!QTest::qWaitFor([&] { return shown.count > 0; }, shownAnew ? 5000 : 0))
