@@ -8,9 +8,11 @@
   screen_probe.py well SHOT LEFT TOP RIGHT BOTTOM
       "LIT TOPROW LEFTCOL": inside the given rectangle, the number of pixels that are not
       black, the first pixel row holding any of them and the first pixel column (-1 when none).
-  screen_probe.py bbox SHOT LEFT TOP RIGHT BOTTOM R G B
+  screen_probe.py bbox SHOT LEFT TOP RIGHT BOTTOM R G B [RUN]
       "LEFT TOP RIGHT BOTTOM" of the pixels of exactly that colour inside the given rectangle;
-      exit status 1 when there are none.
+      exit status 1 when there are none. With RUN, only rows of at least RUN such pixels side by
+      side count: a window's plain background, not the odd pixel of a picture that shares its
+      colour.
 """
 import re
 import sys
@@ -111,22 +113,26 @@ def well(path, left, top, right, bottom):
     return 0
 
 
-def bbox(path, left, top, right, bottom, colour):
+def bbox(path, left, top, right, bottom, colour, run=1):
     width, height, pixels = read_ppm(path)
     stride = width * 3
     found = None
+    solid = colour * run
     for y in range(max(top, 0), min(bottom, height - 1) + 1):
         row = bytes(pixels[y * stride + left * 3:y * stride + (right + 1) * 3])
-        start = row.find(colour)
+        start = row.find(solid)
         while start >= 0:
             if start % 3 == 0:
-                x = left + start // 3
+                end = start + len(solid)
+                while row.startswith(colour, end):
+                    end += 3
+                first, last = left + start // 3, left + end // 3 - 1
                 if found is None:
-                    found = [x, y, x, y]
-                found = [min(found[0], x), found[1], max(found[2], x), y]
-                start = row.find(colour, start + 3)
+                    found = [first, y, last, y]
+                found = [min(found[0], first), found[1], max(found[2], last), y]
+                start = row.find(solid, end)
             else:
-                start = row.find(colour, start + 1)
+                start = row.find(solid, start + 1)
     if found is None:
         return 1
     print(*found)
@@ -138,8 +144,8 @@ def main(argv):
         return frame(argv[2])
     if len(argv) == 7 and argv[1] == "well":
         return well(argv[2], *map(int, argv[3:]))
-    if len(argv) == 10 and argv[1] == "bbox":
-        return bbox(argv[2], *map(int, argv[3:7]), bytes(map(int, argv[7:10])))
+    if len(argv) in (10, 11) and argv[1] == "bbox":
+        return bbox(argv[2], *map(int, argv[3:7]), bytes(map(int, argv[7:10])), *map(int, argv[10:]))
     sys.exit(__doc__)
 
 

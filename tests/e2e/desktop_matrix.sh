@@ -183,8 +183,9 @@ box_geometry() {
         echo "$((x - fl)) $((y - ft)) $((x + w + fr - 1)) $((y + h + fb - 1))"
     else
         x11_screenshot "$x11_workdir/box.ppm"
+        # Rows of 40 pixels of the box's plain grey: weston's flower may hold a few such pixels.
         x11_probe bbox "$x11_workdir/box.ppm" $((area_x + 10)) $((area_y + 90)) \
-            $((area_x + area_w - 10)) $((area_y + area_h - 10)) 239 239 239 2>/dev/null
+            $((area_x + area_w - 10)) $((area_y + area_h - 10)) 239 239 239 40 2>/dev/null
     fi
 }
 
