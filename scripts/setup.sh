@@ -11,7 +11,7 @@ declare -A groups=(
     # Building the game: a plain `cmake -B build && cmake --build build`.
     # libwayland-dev (with wayland-scanner) and qt6-base-private-dev (Qt's native interface) for
     # the boxes' mark on Wayland.
-    [build]="build-essential cmake pkgconf qt6-base-dev libxcb1-dev libwayland-dev qt6-base-private-dev"
+    [build]="build-essential cmake pkgconf qt6-base-dev libxcb1-dev libfontconfig-dev libwayland-dev qt6-base-private-dev"
     # Running it: what the package depends on and recommends beside its libraries.
     [run]="qt6-translations-l10n fonts-urw-base35 fonts-dejavu-core qt6-wayland"
     # Building the tests (BUILD_TESTING=ON).

@@ -35,7 +35,7 @@ public:
         const auto drawn = std::find_if(kSizes.begin(), kSizes.end(), [side](int s) { return s >= side; });
         const int chosen = drawn == kSizes.end() ? kSizes.back() : *drawn;
         // Through QImage: a QPixmap loaded from a file would stay in the pixmap cache.
-        const QPixmap picture = QPixmap::fromImage(readOwnPng(QStringLiteral(":/spadorn/icons/spadorn-%1.png").arg(chosen)));
+        const QPixmap picture = QPixmap::fromImage(readOwnPng(iconPicturePath(chosen)));
         if (picture.size() == size)
             return picture;
         return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -52,5 +52,7 @@ public:
 } // namespace
 
 QIcon programIcon() { return QIcon(new ProgramIconEngine); }
+
+std::span<const int> programIconSizes() { return kSizes; }
 
 } // namespace spadorn

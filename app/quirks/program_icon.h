@@ -3,6 +3,8 @@
 
 #include <QIcon>
 
+#include <span>
+
 namespace spadorn {
 
 // The game's icon in every size it is drawn in, so that each place a desktop shows it
@@ -10,5 +12,7 @@ namespace spadorn {
 // and none is kept: an icon built from files would hold them all in Qt's pixmap cache.
 // Guarded by program_icon_test.
 QIcon programIcon();
+// The sizes it has a picture of, smallest first.
+std::span<const int> programIconSizes();
 
 } // namespace spadorn

@@ -140,7 +140,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     client->setPalette(black);
     setCentralWidget(client);
 
-    m_background = new BackgroundPicture(QPixmap::fromImage(readOwnPng(QStringLiteral(":/spadorn/background.png"))), client);
+    m_background = new BackgroundPicture(QPixmap::fromImage(readOwnPng(backgroundPicturePath())), client);
     m_background->setObjectName(QStringLiteral("Tło"));
     m_background->setFocusPolicy(Qt::NoFocus);
     m_background->hide();
@@ -176,6 +176,10 @@ MainWindow::~MainWindow()
     // QWidget's destructor hides the window after the engine is gone: nothing may answer that.
     delete m_focusWatch;
 }
+
+void MainWindow::focusInEvent(QFocusEvent*) { }
+
+void MainWindow::focusOutEvent(QFocusEvent*) { }
 
 void MainWindow::createMenus()
 {

@@ -66,6 +66,10 @@ public slots:
     void layOut();
 
 protected:
+    // The window draws no mark of the keyboard focus; Qt's default repaints it at each change
+    // of focus, which is the menu bar's strip since the rest lies under opaque children.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QFocusEvent>
 #include <QTest>
 
 using namespace spadorn;
@@ -226,6 +227,26 @@ private slots:
         w.window.layOut();
         QVERIFY(ekran->pos() != before);
         QTRY_VERIFY(paints.count > 0);
+    }
+
+    // The window shows no mark of the keyboard focus: the focus coming and going, as at each
+    // switch to another window and back, paints nothing.
+    void focus_changes_paint_nothing()
+    {
+        WindowUnderTest w;
+        showLaidOut(w);
+        w.window.paintPendingNow();
+        QCoreApplication::processEvents();
+        EventCounter paints(QEvent::Paint);
+        paints.watchWithChildren(w.window);
+
+        for (QEvent::Type type : { QEvent::FocusOut, QEvent::FocusIn }) {
+            QFocusEvent focus(type, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(&w.window, &focus);
+        }
+        QCoreApplication::processEvents();
+        w.window.paintPendingNow();
+        QCOMPARE(paints.count, 0);
     }
 
     void well_and_preview_have_names_in_the_play_area()
