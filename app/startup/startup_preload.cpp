@@ -9,26 +9,18 @@
 
 namespace spadorn {
 
-namespace {
-
-// Made before the thread: a thread's first allocation would open a malloc arena of its own, and
-// what fontconfig allocates there kept about 0.2 MB more resident for the rest of the run. One
-// arena serves every thread of the program; they allocate little and seldom at the same time.
-bool shareOneMallocArena() { return mallopt(M_ARENA_MAX, 1) == 1; }
-
-} // namespace
-
 StartupPreload::StartupPreload()
-    : m_sharedArena(shareOneMallocArena())
-    , m_thread([this] {
-        FcInit();
-        m_pictures.emplace_back(backgroundPicturePath(), QImage());
-        for (int size : programIconSizes())
-            m_pictures.emplace_back(iconPicturePath(size), QImage());
-        for (auto& [path, picture] : m_pictures)
-            picture = decodeOwnPng(path);
-    })
 {
+    // Before the thread: its first allocation would open a malloc arena of its own, and what
+    // fontconfig allocates there kept about 0.15 MB more resident for the rest of the run. One
+    // arena serves every thread of the program; they allocate little and seldom at the same time.
+    mallopt(M_ARENA_MAX, 1);
+    m_thread = std::thread([this] {
+        FcInit();
+        m_pictures.emplace_back(backgroundPicturePath(), decodeOwnPng(backgroundPicturePath()));
+        for (int size : programIconSizes())
+            m_pictures.emplace_back(iconPicturePath(size), decodeOwnPng(iconPicturePath(size)));
+    });
 }
 
 StartupPreload::~StartupPreload()

@@ -30,7 +30,6 @@ public:
     void finish();
 
 private:
-    bool m_sharedArena { false };
     std::vector<std::pair<QString, QImage>> m_pictures;
     std::thread m_thread;
 };
