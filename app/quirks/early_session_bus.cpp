@@ -3,9 +3,43 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QThreadPool>
+
+#include <chrono>
+#include <mutex>
+#include <semaphore>
+#include <thread>
 
 namespace spadorn {
+
+namespace {
+
+// Whether the work has begun, or the application object has begun to end; one excludes the other.
+std::mutex g_stateMutex;
+bool g_workBegun = false;
+bool g_applicationEnding = false;
+std::binary_semaphore g_workDone { 0 };
+
+// From the application object's destructor, before it is gone.
+void waitForBegunWork()
+{
+    bool begun = false;
+    {
+        const std::lock_guard lock(g_stateMutex);
+        g_applicationEnding = true;
+        begun = g_workBegun;
+    }
+    if (begun)
+        g_workDone.acquire();
+}
+
+bool beginWork()
+{
+    const std::lock_guard lock(g_stateMutex);
+    g_workBegun = !g_applicationEnding;
+    return g_workBegun;
+}
+
+} // namespace
 
 bool platformConnectsSessionBus(const QByteArray& requested)
 {
@@ -18,9 +52,31 @@ bool connectSessionBusEarly()
 {
     if (!platformConnectsSessionBus(qgetenv("QT_QPA_PLATFORM")))
         return false;
-    // Runs inside the application object's constructor, before the platform plugin is loaded.
-    qAddPreRoutine([] { QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); }); });
+    runOnceApplicationExists([] { QDBusConnection::sessionBus(); });
     return true;
+}
+
+void runOnceApplicationExists(std::function<void()> work)
+{
+    qAddPostRoutine(waitForBegunWork);
+    // Qt calls no code of the program between the moment the application object's constructor
+    // records the object and the loading of the platform plugin, so the thread looks for the
+    // object, 5 times a millisecond: a pointer that the constructor writes once. Until it is there
+    // the thread touches nothing else of Qt: the first thread to ask Qt for its thread data
+    // becomes Qt's main thread.
+    std::thread([work = std::move(work)] {
+        using namespace std::chrono_literals;
+        const auto giveUp = std::chrono::steady_clock::now() + 5s;
+        while (!QCoreApplication::instance()) {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return;
+            std::this_thread::sleep_for(200us);
+        }
+        if (!beginWork())
+            return;
+        work();
+        g_workDone.release();
+    }).detach();
 }
 
 } // namespace spadorn

@@ -4,6 +4,8 @@
 #include "app/quirks/own_pictures.h"
 #include "app/quirks/program_icon.h"
 
+#include <QThread>
+
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
@@ -15,6 +17,13 @@ StartupPreload::StartupPreload()
     // fontconfig allocates there kept about 0.15 MB more resident for the rest of the run. One
     // arena serves every thread of the program; they allocate little and seldom at the same time.
     mallopt(M_ARENA_MAX, 1);
+    // Qt takes the first thread that asks for its thread data for the program's main thread. The
+    // picture reader below is such an object of Qt: had the thread got there before the
+    // application object is made, Qt would take it for the main thread ("QApplication was not
+    // created in the main() thread") and hand the window system's events on late; under load it
+    // did, in 1 start of 30. Asking here settles it for this thread. Guarded by
+    // preload_main_thread_test.
+    QThread::currentThread();
     m_thread = std::thread([this] {
         FcInit();
         m_pictures.emplace_back(backgroundPicturePath(), decodeOwnPng(backgroundPicturePath()));
