@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/quirks/early_session_bus.h"
 
+#include "app/quirks/quirk_log.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 
@@ -68,8 +70,11 @@ void runOnceApplicationExists(std::function<void()> work)
         using namespace std::chrono_literals;
         const auto giveUp = std::chrono::steady_clock::now() + 5s;
         while (!QCoreApplication::instance()) {
-            if (std::chrono::steady_clock::now() > giveUp)
+            if (std::chrono::steady_clock::now() > giveUp) {
+                qCWarning(lcQuirks, "no application object within 5 s of the start: the session bus is "
+                                    "connected when it is first used");
                 return;
+            }
             std::this_thread::sleep_for(200us);
         }
         if (!beginWork())

@@ -15,8 +15,8 @@ namespace spadorn {
 // for a new bus). The connection is therefore made on a thread of its own from the moment the
 // application object exists, while its constructor loads the platform plugin and connects to the
 // display (10 to 13 ms); the bridge asks for the same shared connection and waits only for what
-// is left. Guarded by early_session_bus_test; the gain is measured by bench/measure_app.sh
-// (settled).
+// is left. Guarded by early_session_bus_test and run_once_application_exists_test; the gain is
+// measured by bench/measure_app.sh (settled).
 
 // Whether the platform plugin that QT_QPA_PLATFORM names (`requested`, empty when unset: X11 or
 // Wayland then) connects to the session bus for its accessibility bridge.
