@@ -11,6 +11,7 @@
 #include "app/screen/conversions.h"
 #include "app/screen/play_area.h"
 #include "app/quirks/program_icon.h"
+#include "app/quirks/shown_widget_repaint.h"
 #include "app/quirks/window_manager.h"
 #include "app/timing/tick_catch_up.h"
 #include "app/version.h"
@@ -398,8 +399,11 @@ void MainWindow::layOut()
         m_background->resize(backgroundSize);
     qCDebug(lcLayout, "laid out for %dx%d%s", outer.width(), outer.height(), isMaximized() ? " maximised" : "");
     m_laidOutFor = outer;
-    m_background->setVisible(true);
-    m_ekran->setVisible(true);
+    if (m_background->isHidden()) {
+        m_background->setVisible(true);
+        m_ekran->setVisible(true);
+        paintShownWithTheNextPaint({ m_background, m_ekran });
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
