@@ -10,35 +10,38 @@
 #include <mutex>
 #include <semaphore>
 #include <thread>
+#include <utility>
 
 namespace spadorn {
 
 namespace {
 
-// Whether the work has begun, or the application object has begun to end; one excludes the other.
-std::mutex g_stateMutex;
-bool g_workBegun = false;
-bool g_applicationEnding = false;
+// The work's stage: the application object's end bars work that has not begun, and waits for
+// work that has.
+enum class Stage { Waiting, Begun, Barred };
+std::mutex g_stageMutex;
+Stage g_stage = Stage::Waiting;
 std::binary_semaphore g_workDone { 0 };
 
 // From the application object's destructor, before it is gone.
 void waitForBegunWork()
 {
-    bool begun = false;
+    Stage stage;
     {
-        const std::lock_guard lock(g_stateMutex);
-        g_applicationEnding = true;
-        begun = g_workBegun;
+        const std::lock_guard lock(g_stageMutex);
+        stage = std::exchange(g_stage, g_stage == Stage::Waiting ? Stage::Barred : g_stage);
     }
-    if (begun)
+    if (stage == Stage::Begun)
         g_workDone.acquire();
 }
 
 bool beginWork()
 {
-    const std::lock_guard lock(g_stateMutex);
-    g_workBegun = !g_applicationEnding;
-    return g_workBegun;
+    const std::lock_guard lock(g_stageMutex);
+    if (g_stage != Stage::Waiting)
+        return false;
+    g_stage = Stage::Begun;
+    return true;
 }
 
 } // namespace

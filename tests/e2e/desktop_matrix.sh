@@ -82,7 +82,7 @@ game_area() {
 # check_opened N: the window of start N is maximised (tiled on sway), fills the area and was
 # laid out once at that size; on Wayland it asked for the maximised state once.
 check_opened() {
-    local n=$1 deadline x y w h fl fr ft fb sizes requests state=
+    local n=$1 deadline x y w h fl fr ft fb sizes requests state= warning
     deadline=$(($(now_ms) + 10000))
     while [[ $desktop_kind == x11 ]]; do
         read -r x y w h < <(x11_geometry "$wid")
@@ -118,6 +118,11 @@ check_opened() {
         fi
     fi
     check "[[ \$sizes == *' ' && \$sizes != *' '*' '* ]]" "start $n: laid out at several sizes: $sizes"
+    # The start-up's answers hold here too: Qt's main thread is the program's, showing the
+    # background and the play area left a repaint request to take into the first paint, the
+    # session bus thread found the application object.
+    warning=$(grep -E 'main\(\) thread|posted no request to repaint|no application object within' "$game_log" | head -n1 || true)
+    check "[[ -z \$warning ]]" "start $n: a start-up warning: $warning"
     x11_log "start $n: opened ${state:+($state) }laid out at ${sizes}${requests:+, $requests maximise request(s) after the first configure}"
 }
 

@@ -9,8 +9,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <memory>
-
 using namespace spadorn;
 using spadorn::test::EventCounter;
 
