@@ -18,8 +18,10 @@ bool LaidOutLabel::isOneLineOfPlainText() const
 }
 
 // One line placed within the contents as QPainter::drawText places it for the label's
-// alignment: centred vertically on the line's height, and to the left, the centre or the
-// right by the line's advance.
+// alignment: centred vertically on the line's ascent and descent (not on QTextLine::height(),
+// which rounds them up: with a face whose height is fractional the text then sat a fraction
+// of a pixel higher, a pixel at twice the scale), and to the left, the centre or the right by
+// the line's advance.
 void LaidOutLabel::layOutText()
 {
     m_laidOutFont = font();
@@ -46,9 +48,9 @@ void LaidOutLabel::layOutText()
         left = (area.width() - line.horizontalAdvance()) / 2;
     qreal top = 0;
     if (m_laidOutAlignment & Qt::AlignBottom)
-        top = area.height() - line.height();
+        top = area.height() - (line.ascent() + line.descent());
     else if (m_laidOutAlignment & Qt::AlignVCenter)
-        top = (area.height() - line.height()) / 2;
+        top = (area.height() - (line.ascent() + line.descent())) / 2;
     m_position = QPointF(area.x() + left, area.y() + top);
 }
 

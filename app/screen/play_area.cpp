@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/screen/play_area.h"
 
+#include "app/quirks/opentype_copy.h"
 #include "app/screen/cell_pixmaps.h"
 #include "app/screen/conversions.h"
 #include "app/screen/laid_out_label.h"
@@ -44,8 +45,9 @@ QFont labelFont(const LabelSpec& spec)
     QFont font;
     // Where the original bitmap font is missing, a narrow face keeps "Punkty:" and
     // "Prędkość:" inside their labels at the full size; DejaVu is the last resort.
-    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans Narrow"),
-        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
+    static const QStringList families = preferOpenTypeCopy({ QStringLiteral("MS Sans Serif"),
+        QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(spec.points * kLogicalDpi / kPointsPerInch);
     font.setBold(true);
