@@ -46,11 +46,12 @@ void LaidOutLabel::layOutText()
         left = area.width() - line.horizontalAdvance();
     else if (m_laidOutAlignment & Qt::AlignHCenter)
         left = (area.width() - line.horizontalAdvance()) / 2;
+    const qreal height = line.ascent() + line.descent();
     qreal top = 0;
     if (m_laidOutAlignment & Qt::AlignBottom)
-        top = area.height() - (line.ascent() + line.descent());
+        top = area.height() - height;
     else if (m_laidOutAlignment & Qt::AlignVCenter)
-        top = (area.height() - (line.ascent() + line.descent())) / 2;
+        top = (area.height() - height) / 2;
     m_position = QPointF(area.x() + left, area.y() + top);
 }
 
