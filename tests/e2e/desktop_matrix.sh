@@ -5,7 +5,7 @@
 # - LAUNCHES starts: each opens maximised (by the window manager's state on X11 and Wayland;
 #   sway tiles it instead) and fills the screen, its first layout is already the final one,
 #   and on Wayland it asks for the maximised state once, not in a loop;
-# - the play area is whole and centred in the window;
+# - the play area is whole and centred in the window, and its captions read whole by OCR;
 # - idle, the game uses little CPU (the figure and the resident memory are printed);
 # - the quit and about boxes open whole and centred over the game (weston places them itself),
 #   their titles read whole where the desktop draws them, and after a click on the game they
@@ -143,6 +143,14 @@ check "((ekran_centre - gx - gw / 2 <= 3 && gx + gw / 2 - ekran_centre <= 3))" \
     "the play area (centre x $ekran_centre) is not centred in the window at x $gx, ${gw} px wide"
 check "((frame_b < gy + gh && frame_b < area_y + area_h))" "the well's bottom ($frame_b) is below the window or the screen"
 x11_log "play area centred at x $ekran_centre in ${gw}x${gh}+${gx}+${gy}, well bottom at $frame_b"
+# The play area's captions, drawn in the labels' own font whatever the desktop, read whole (the
+# numbers change as the game runs; the pause notice is hidden).
+for name in "${x11_label_names[@]}"; do
+    [[ $name == Pauza || ${x11_label_caption[$name]} =~ ^[0-9]+$ ]] && continue
+    verdict=$(well_label_reads "$name") && reads=1 || reads=0
+    check '((reads))' "the caption of label $name does not read whole: $verdict"
+    ((reads)) && x11_log "caption of $name reads whole: ${x11_label_caption[$name]}"
+done
 
 # Idle: five seconds without input (a measuring time, not a wait).
 cpu_pct=$(proc_cpu_share "$game_pid" 5)

@@ -2,7 +2,8 @@
 # Watching the well of the game in screenshots, on top of scripts/lib/real_window.sh (sourced
 # here; set x11_name first). well_find must run first, with the game's window on the screen.
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/real_window.sh"
+well_watch_dir=$(dirname "${BASH_SOURCE[0]}")
+source "$well_watch_dir/../../scripts/lib/real_window.sh"
 
 well_shot=$x11_workdir/well.ppm
 
@@ -79,6 +80,16 @@ well_fall_rate() {
     ((watched >= $3 / 2)) || { echo "the piece was in sight for only $watched ms"; return 1; }
     awk -v px="$fallen" -v pitch="$well_pitch" -v ms="$watched" \
         'BEGIN { printf "%.2f\n", px / pitch / (ms / 1000) }'
+}
+
+# well_label_reads NAME: whether OCR reads the named label of the play area whole, with its caption
+# from the program's label table, on the screenshot well_find took (screen_text.py compare);
+# prints the difference when it does not.
+well_label_reads() {
+    local expected=$x11_workdir/label-$1.txt read=$x11_workdir/label-$1-read.txt
+    printf '%s\n' "${x11_label_caption[$1]}" >"$expected"
+    x11_ocr "$well_shot" $(x11_label_box "$1") 7 clear-top >"$read"
+    "$x11_python" "$well_watch_dir/screen_text.py" compare "$expected" "$read"
 }
 
 # well_label_value NAME: the number OCR reads in the named label of the play area on a settled

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The labels' font is drawn from the OpenType copy of a face that is installed as Type 1 too.
 #include "app/quirks/opentype_copy.h"
+#include "app/screen/play_area.h"
+#include "display/cell_grid.h"
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QRawFont>
 #include <QTest>
 
@@ -15,6 +18,8 @@ const QString kNarrow = QStringLiteral("Nimbus Sans Narrow");
 
 // A Type 1 face has no OpenType tables; the OpenType copy of these faces keeps its outlines in
 // the "CFF " table.
+bool drawnFromOpenType(const QFont& font) { return !QRawFont::fromFont(font).fontTable("CFF ").isEmpty(); }
+
 bool drawnFromOpenType(const QStringList& families, bool italic)
 {
     QFont font;
@@ -22,7 +27,7 @@ bool drawnFromOpenType(const QStringList& families, bool italic)
     font.setPixelSize(13);
     font.setBold(true);
     font.setItalic(italic);
-    return !QRawFont::fromFont(font).fontTable("CFF ").isEmpty();
+    return drawnFromOpenType(font);
 }
 
 } // namespace
@@ -51,6 +56,16 @@ private slots:
         QCOMPARE(families.mid(1), QStringList({ kNarrow, QStringLiteral("DejaVu Sans Condensed") }));
         QVERIFY(drawnFromOpenType(families, false));
         QVERIFY(drawnFromOpenType(families, true));
+    }
+
+    void every_label_of_the_play_area_is_drawn_from_opentype()
+    {
+        CellGrid grid;
+        PlayArea area(grid);
+        const QList<QLabel*> labels = area.findChildren<QLabel*>();
+        QVERIFY(!labels.isEmpty());
+        for (const QLabel* label : labels)
+            QVERIFY2(drawnFromOpenType(label->font()), qPrintable(label->objectName()));
     }
 
     void families_without_a_type1_copy_stay_as_they_are_data()
