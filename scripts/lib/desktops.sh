@@ -62,10 +62,19 @@ desktop_wait_managing() {
     x11_fail "the window manager managed none of five probe windows"
 }
 
-# desktop_output_window: the nested compositor's X window, the one of the output's size.
+# desktop_output_window: the nested compositor's X window, the one of the output's size, once
+# it is viewable. The compositor creates it a moment before mapping it, and focusing it in that
+# moment fails (BadMatch).
 desktop_output_window() {
-    xwininfo -root -tree | awk -v size=" ${desktop_output_w}x${desktop_output_h}+" '
-        $1 ~ /^0x/ && index($0, size) { id = $1 } END { if (id) print id; else exit 1 }'
+    local id
+    for id in $(xwininfo -root -tree | awk -v size=" ${desktop_output_w}x${desktop_output_h}+" '
+        $1 ~ /^0x/ && index($0, size) { print $1 }'); do
+        if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
 }
 
 # desktop_wait_compositor NAME SOCKET: waits for a nested compositor's socket and X window,
