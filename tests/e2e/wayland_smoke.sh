@@ -13,6 +13,7 @@ game=${1:?usage: wayland_smoke.sh GAME_BINARY}
 here=$(dirname "${BASH_SOURCE[0]}")
 x11_name=wayland_smoke
 source "$here/well_watch.sh"
+source "$here/../../scripts/lib/desktops.sh"
 x11_need weston tesseract dbus-daemon dbus-send "$x11_python" pyatspi
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
@@ -20,19 +21,13 @@ x11_need weston tesseract dbus-daemon dbus-send "$x11_python" pyatspi
 # weston's window with its title bar fits on the screen.
 x11_start 1280x1024x24
 x11_session_bus
-output_w=1024 output_h=768
 socket=spadorn-e2e-$$
-x11_launch "$x11_workdir/weston.log" weston --backend=x11-backend.so --width=$output_w --height=$output_h \
-    --socket="$socket" --idle-time=0
+x11_launch "$x11_workdir/weston.log" weston --backend=x11-backend.so --width="$desktop_output_w" \
+    --height="$desktop_output_h" --socket="$socket" --idle-time=0
 weston_pid=$x11_last_pid
-# weston names neither itself nor its process on its window: it is the one of the output's size.
-weston_window() {
-    xwininfo -root -tree | awk -v size="${output_w}x${output_h}+" '$1 ~ /^0x/ && index($0, " " size) { id = $1 } END { if (id) print id; else exit 1 }'
-}
 deadline=$(($(now_ms) + 20000))
-# Focused only once mapped: the window is listed a moment before it shows.
-until [[ -S $XDG_RUNTIME_DIR/$socket ]] && weston_wid=$(weston_window) &&
-    xwininfo -id "$weston_wid" | grep -q 'Map State: IsViewable'; do
+# weston names neither itself nor its process on its window: it is the one of the output's size.
+until [[ -S $XDG_RUNTIME_DIR/$socket ]] && weston_wid=$(desktop_output_window); do
     kill -0 "$weston_pid" 2>/dev/null || x11_fail "weston ended at start: $(tail -n 20 "$x11_workdir/weston.log")"
     (($(now_ms) < deadline)) || x11_fail "weston did not come up within 20 s"
     sleep 0.05
