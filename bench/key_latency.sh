@@ -9,7 +9,11 @@
 #   speed 10   the fastest level (a tick every 50 ms);
 #   fast drop  Down held, a tick every millisecond: the slide is timed from the key to the next
 #              drawing, delays 0-15 ms after a drawing (the screen is drawn every display frame).
-# The bare window has no ticks: its keys go the same delays after the previous key's drawing.
+# The bare window (bare500ms, bare50ms) draws a second square on its own at the game's two tick
+# intervals (SPADORN_TICK_MS) and its keys go the same delays after that drawing: on a virtual
+# machine a key that comes after half a second of quiet is slower to show in any program (up to
+# 10-13 ms, in about one key in twenty), so the game at speed 1 is set beside the bare window in
+# the same rhythm.
 # The programs run alternately, several rounds each, once on Xvfb (1280x1024) + openbox and once
 # as Wayland clients of weston nested in that Xvfb (keys to weston's X window, the DAMAGE reports
 # of that window). The keyboard's auto-repeat is off meanwhile.
@@ -20,7 +24,8 @@
 # platform
 #   <platform> key_to_pixels_ms=<game mean - bare mean> key_to_pixels_p95_ms=<game p95 - bare p95>
 #              fastdrop_slide_ms=<game mean of a slide during a fast drop>
-# (speed 1, keys 0-15 ms after a tick), Wayland first, and as its last line the X11 figures as
+# (the game at speed 1 and the bare window at 500 ms, keys 0-15 ms after a tick), Wayland first,
+# and as its last line the X11 figures as
 #   KEYS key_to_pixels_ms=... key_to_pixels_p95_ms=... fastdrop_slide_ms=...
 #
 # usage: bench/key_latency.sh [BUILD_DIR (default build/release)]
@@ -123,10 +128,14 @@ measure_game() {
     x11_stop_pid "$pid"
 }
 
+# bare PLATFORM: the bare window drawing every 500 ms and every 50 ms, as the game at speed 1 and 10.
 measure_bare() {
-    launch "$1" bare "$bare" "$bare_caption" 'ticks=[1-9]' SPADORN_KEY_REPAINT=1
-    run_keys "$1" bare key "$count"
-    x11_stop_pid "$pid"
+    local period
+    for period in 500 50; do
+        launch "$1" "bare${period}ms" "$bare" "$bare_caption" 'ticks=[1-9]' SPADORN_KEY_REPAINT=1 SPADORN_TICK_MS=$period
+        run_keys "$1" "bare${period}ms" tick $((period == 500 ? count / 2 : count)) --period "$period"
+        x11_stop_pid "$pid"
+    done
 }
 
 # summary FILE CONFIG FIRST LAST: "N MEAN MEDIAN P95 LOWEST HIGHEST MISSES" of the keys sent FIRST to
@@ -167,7 +176,7 @@ for platform in $platforms; do
     echo
     echo "$platform: key to pixels (ms), $rounds rounds"
     row platform program "after(ms)" keys mean median p95 "[lowest-highest]" misses
-    for config in speed1 speed10 fastdrop bare; do
+    for config in speed1 speed10 fastdrop bare500ms bare50ms; do
         for range in 0-7 8-15 0-15 16-31; do
             [[ $config == fastdrop && $range == 16-31 ]] && continue
             read -r n mean median p95 lo hi misses <<<"$(summary "$samples.$platform" "$config" "${range%-*}" "${range#*-}")"
@@ -182,7 +191,7 @@ echo
 figure_line() {
     local game_mean game_p95 bare_mean bare_p95 drop_mean _
     read -r game_mean game_p95 <<<"${figures[$1.speed1.0-15]}"
-    read -r bare_mean bare_p95 <<<"${figures[$1.bare.0-15]}"
+    read -r bare_mean bare_p95 <<<"${figures[$1.bare500ms.0-15]}"
     read -r drop_mean _ <<<"${figures[$1.fastdrop.0-15]}"
     awk -v gm="$game_mean" -v gp="$game_p95" -v bm="$bare_mean" -v bp="$bare_p95" -v dm="$drop_mean" \
         'BEGIN { printf "key_to_pixels_ms=%.2f key_to_pixels_p95_ms=%.2f fastdrop_slide_ms=%.2f\n", gm - bm, gp - bp, dm }'

@@ -7,7 +7,9 @@
 // (all threads) and the milliseconds since start, twice: its timer never stops, unlike a game.
 // With SPADORN_KEY_REPAINT=1 every key press changes the colour of one cell-sized square and
 // repaints just that (update(rect)), as the game's play area does for a moved piece: the floor
-// for bench/key_latency.sh.
+// for bench/key_latency.sh. With SPADORN_TICK_MS=N as well, its timer runs every N ms instead
+// and each timeout repaints a second square, as a tick of the game does, so that keys can be
+// sent a set delay after a tick's drawing and both programs wake from the same pauses.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,9 +31,16 @@ public:
     {
         setWindowTitle(QStringLiteral("bare_qt_window"));
 
+        const int tickMs = qEnvironmentVariableIntValue("SPADORN_TICK_MS");
         m_tickTimer.setTimerType(Qt::PreciseTimer);
-        m_tickTimer.setInterval(1);
-        connect(&m_tickTimer, &QTimer::timeout, this, [this] { ++m_ticks; });
+        m_tickTimer.setInterval(tickMs > 0 ? tickMs : 1);
+        connect(&m_tickTimer, &QTimer::timeout, this, [this, drawTicks = m_keyRepaint && tickMs > 0] {
+            ++m_ticks;
+            if (drawTicks) {
+                m_tickLit = !m_tickLit;
+                update(kTickCell);
+            }
+        });
         m_tickTimer.start();
 
         if (qEnvironmentVariableIntValue("SPADORN_TICK_STATS") != 0) {
@@ -62,12 +71,15 @@ protected:
         QPainter painter(this);
         painter.fillRect(event->rect(), Qt::black);
         painter.fillRect(kCell, m_lit ? Qt::yellow : Qt::darkBlue);
+        painter.fillRect(kTickCell, m_tickLit ? Qt::red : Qt::darkGreen);
     }
 
 private:
     static constexpr QRect kCell { 100, 100, 24, 24 };
+    static constexpr QRect kTickCell { 200, 100, 24, 24 };
     const bool m_keyRepaint { qEnvironmentVariableIntValue("SPADORN_KEY_REPAINT") != 0 };
     bool m_lit { false };
+    bool m_tickLit { false };
     QTimer m_tickTimer;
     QTimer m_statsTimer;
     long long m_ticks { 0 };
