@@ -19,9 +19,9 @@
 # of that window). The keyboard's auto-repeat is off meanwhile.
 #
 # It prints, per platform, program and range of delays, the number of keys, mean, median, p95 and
-# spread (lowest-highest) in ms, and the keys that showed nothing within 300 ms or before the next
-# tick's drawing (a key sent as a piece has just landed changes nothing); then a line per
-# platform
+# spread (lowest-highest) in ms, and the keys not timed: those that showed nothing within 300 ms,
+# and those that the game found changing nothing (a key that comes just as a piece has landed;
+# the probe notes them, SPADORN_PROBE_KEYS); then a line per platform
 #   <platform> key_to_pixels_ms=<game mean - bare mean> key_to_pixels_p95_ms=<game p95 - bare p95>
 #              fastdrop_slide_ms=<game mean of a slide during a fast drop>
 # (the game at speed 1 and the bare window at 500 ms, keys 0-15 ms after a tick), Wayland first,
@@ -117,10 +117,12 @@ run_keys() {
 
 # game PLATFORM: the game at speed 1 and 10, then in a fast drop, one program each.
 measure_game() {
-    local platform=$1 speed
+    local platform=$1 speed nothing
     for speed in 1 10; do
-        launch "$platform" "speed$speed" "$probe" "$game_caption" 'ticks=[1-9]' SPADORN_PROBE_SPEED=$speed
-        run_keys "$platform" "speed$speed" tick $((speed == 1 ? count / 2 : count)) --period $((speed == 1 ? 500 : 50))
+        nothing=$x11_workdir/changed-nothing.$platform.$speed
+        launch "$platform" "speed$speed" "$probe" "$game_caption" 'ticks=[1-9]' SPADORN_PROBE_SPEED=$speed \
+            SPADORN_PROBE_KEYS="$nothing"
+        run_keys "$platform" "speed$speed" tick $((speed == 1 ? count / 2 : count)) --changed-nothing "$nothing"
         x11_stop_pid "$pid"
     done
     launch "$platform" fastdrop "$probe" "$game_caption" 'ticks=[1-9][0-9]'
@@ -133,7 +135,7 @@ measure_bare() {
     local period
     for period in 500 50; do
         launch "$1" "bare${period}ms" "$bare" "$bare_caption" 'ticks=[1-9]' SPADORN_KEY_REPAINT=1 SPADORN_TICK_MS=$period
-        run_keys "$1" "bare${period}ms" tick $((period == 500 ? count / 2 : count)) --period "$period"
+        run_keys "$1" "bare${period}ms" tick $((period == 500 ? count / 2 : count))
         x11_stop_pid "$pid"
     done
 }
@@ -143,7 +145,7 @@ measure_bare() {
 summary() {
     awk -v config="$2" -v first="$3" -v last="$4" '
         $1 == config { split($3, d, "="); if (d[2] < first || d[2] > last) next
-            if ($4 == "miss" || $4 == "tick") { misses++; next } split($4, l, "="); v[++n] = l[2] / 1000; sum += l[2] / 1000 }
+            if ($4 == "miss" || $4 == "nothing") { misses++; next } split($4, l, "="); v[++n] = l[2] / 1000; sum += l[2] / 1000 }
         END {
             if (n == 0) { printf "0 nan nan nan nan nan %d\n", misses; exit }
             for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }

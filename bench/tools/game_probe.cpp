@@ -11,8 +11,13 @@
 // which one game ends and the next begins; the games that ended (G, 0 while the emptying keeps
 // the one game going) and the ticks that fell due beyond the game timer's catch-up cap (L).
 // With SPADORN_PROBE_SPEED=N (1 to 10) the games are played at that speed and Down is left to the
-// keyboard. The game binary itself reads no environment and prints nothing; this probe is for
-// measuring only.
+// keyboard. With SPADORN_PROBE_KEYS=FILE every key press that changed nothing in the well (one
+// that came just as a piece had landed, before the next one appeared) adds a line to FILE,
+//   changed_nothing_us=T
+// T the moment the window got the key, in µs of the monotonic clock (std::chrono::steady_clock):
+// bench/key_latency.sh then leaves that key out of its timings instead of timing it to the next
+// tick's drawing. The game binary itself reads no environment and prints nothing; this probe is
+// for measuring only.
 
 #include "app/startup/application_setup.h"
 #include "app/timing/tick_catch_up.h"
@@ -26,9 +31,12 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -101,6 +109,46 @@ private:
     qint64 m_runningNs { 0 };
 };
 
+// Notes the key presses that left the falling piece where it was: the piece is compared once
+// the window has handled the key, on the next turn of the event loop.
+class KeyWatch : public QObject {
+public:
+    KeyWatch(spadorn::Engine& engine, const QString& path)
+        : m_engine(engine)
+        , m_file(std::fopen(path.toLocal8Bit().constData(), "a"))
+    {
+        if (!m_file)
+            std::fprintf(stderr, "probe: cannot write %s\n", qPrintable(path));
+    }
+    ~KeyWatch() override
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    KeyWatch(const KeyWatch&) = delete;
+    KeyWatch& operator=(const KeyWatch&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_file && event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            const auto came = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
+            QTimer::singleShot(0, this, [this, before = m_engine.State().FallingCells, came] {
+                if (m_engine.State().FallingCells != before)
+                    return;
+                std::fprintf(m_file, "changed_nothing_us=%lld\n", static_cast<long long>(came.count()));
+                std::fflush(m_file);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    spadorn::Engine& m_engine;
+    std::FILE* m_file;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -145,6 +193,12 @@ int main(int argc, char* argv[])
     report.start();
 
     window.showMaximized();
+    std::unique_ptr<KeyWatch> keyWatch;
+    if (const QString keys = qEnvironmentVariable("SPADORN_PROBE_KEYS"); !keys.isEmpty()) {
+        // The window's native side gets each key once, before any widget.
+        keyWatch = std::make_unique<KeyWatch>(window.engine(), keys);
+        window.windowHandle()->installEventFilter(keyWatch.get());
+    }
     QTimer::singleShot(500, &window, startGame);
     return QApplication::exec();
 }

@@ -11,13 +11,17 @@
 // each key it prints, on stdout,
 //   key: delay_ms=D latency_us=L        or        key: delay_ms=D miss
 // (miss: no drawing within --timeout-ms). --hold KEY keeps a key down for the whole run. With
-// --period MS (the program draws on its own every MS ms, a tick) a drawing that comes when the
-// next tick is due (from MS - 3 ms after the last tick's) is taken for that tick: a key that
-// changed nothing (a piece that has just landed) would otherwise be timed to it; it prints
-//   key: delay_ms=D tick
+// --changed-nothing FILE (the game probe's SPADORN_PROBE_KEYS: a line changed_nothing_us=T for
+// each key that left the piece where it was, T by the monotonic clock) a key that the program
+// got between sending it and the drawing is not timed, since what was drawn came from a tick: a
+// key that came just as a piece had landed would otherwise be timed to the next tick's drawing
+// (on a compositor, whose frames move a tick's drawing by up to a frame, no rule of time can tell
+// the two apart); it prints
+//   key: delay_ms=D nothing
 //
 // usage: key_to_pixels [--after tick|key] [--delays FIRST-LAST[,FIRST-LAST...]] [--keys Left,Right]
-//                      [--count N] [--hold KEY] [--damage WINDOW_ID] [--timeout-ms MS] [--period MS]
+//                      [--count N] [--hold KEY] [--damage WINDOW_ID] [--timeout-ms MS]
+//                      [--changed-nothing FILE]
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -47,7 +51,7 @@ struct Options {
     std::string hold;
     Window damaged { 0 };
     std::chrono::milliseconds timeout { 300 };
-    std::chrono::milliseconds period { 0 };
+    std::string changedNothing;
 };
 
 std::vector<std::string> split(const std::string& text, char separator)
@@ -110,8 +114,8 @@ bool parse(int argc, char* argv[], Options& options)
             options.damaged = static_cast<Window>(std::strtoul(value.c_str(), nullptr, 0));
         else if (name == "--timeout-ms")
             options.timeout = std::chrono::milliseconds(std::atoi(value.c_str()));
-        else if (name == "--period")
-            options.period = std::chrono::milliseconds(std::atoi(value.c_str()));
+        else if (name == "--changed-nothing")
+            options.changedNothing = value;
         else
             return false;
     }
@@ -172,6 +176,24 @@ private:
     int m_eventBase;
 };
 
+// Whether the program noted a key that changed nothing from FIRST to LAST (the program's file
+// of such keys, read anew each time: it holds a line a key at most).
+bool changedNothingBetween(const std::string& path, Clock::time_point first, Clock::time_point last)
+{
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return false;
+    const auto microseconds = [](Clock::time_point at) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count();
+    };
+    long long at = 0;
+    bool found = false;
+    while (!found && std::fscanf(file, " changed_nothing_us=%lld", &at) == 1)
+        found = at >= microseconds(first) && at <= microseconds(last);
+    std::fclose(file);
+    return found;
+}
+
 KeyCode keyCodeOf(Display* display, const std::string& name)
 {
     const KeySym symbol = XStringToKeysym(name.c_str());
@@ -192,7 +214,7 @@ int main(int argc, char* argv[])
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
             "usage: key_to_pixels [--after tick|key] [--delays FIRST-LAST[,...]] [--keys Left,Right] [--count N]\n"
-            "                     [--hold KEY] [--damage WINDOW_ID] [--timeout-ms MS] [--period MS]\n");
+            "                     [--hold KEY] [--damage WINDOW_ID] [--timeout-ms MS] [--changed-nothing FILE]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -247,8 +269,8 @@ int main(int argc, char* argv[])
         Clock::time_point drawn;
         const bool shown = damage.next(sent + options.timeout, drawn);
         sendKey(display, code, false);
-        if (shown && options.period > 0ms && options.afterTick && drawn >= tickDrawn + options.period - 3ms) {
-            std::printf("key: delay_ms=%d tick\n", delay);
+        if (shown && !options.changedNothing.empty() && changedNothingBetween(options.changedNothing, sent, drawn)) {
+            std::printf("key: delay_ms=%d nothing\n", delay);
             last = damage.settle(drawn);
         } else if (shown) {
             std::printf("key: delay_ms=%d latency_us=%lld\n", delay,
