@@ -11,8 +11,8 @@
 // which one game ends and the next begins; the games that ended (G, 0 while the emptying keeps
 // the one game going) and the ticks that fell due beyond the game timer's catch-up cap (L).
 // With SPADORN_PROBE_SPEED=N (1 to 10) the games are played at that speed and Down is left to the
-// keyboard. With SPADORN_PROBE_KEYS=FILE every key press that changed nothing in the well (one
-// that came just as a piece had landed, before the next one appeared) adds a line to FILE,
+// keyboard. With SPADORN_PROBE_KEYS=FILE every key press that changed nothing in the well (such
+// as one that came just as a piece had landed, before the next one appeared) adds a line to FILE,
 //   changed_nothing_us=T
 // T the moment the window got the key, in µs of the monotonic clock (std::chrono::steady_clock):
 // bench/key_latency.sh then leaves that key out of its timings instead of timing it to the next
