@@ -2,7 +2,9 @@
 // A process of its own: nothing else may have read a picture before the window does.
 #include "app_test_support.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QResource>
 #include <QTest>
 
 using namespace spadorn::test;
@@ -24,6 +26,19 @@ private slots:
         const QByteArray mapped = maps.readAll();
         QVERIFY(mapped.contains("libQt6Gui"));
         QVERIFY2(!mapped.contains("/imageformats/"), "an image plugin is loaded");
+    }
+
+    // Unpacking a compressed picture pulls the decompressor's code into resident memory.
+    void the_programs_pictures_are_stored_uncompressed()
+    {
+        QDirIterator files(QStringLiteral(":/spadorn"), QDir::Files, QDirIterator::Subdirectories);
+        int checked = 0;
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QVERIFY2(QResource(path).compressionAlgorithm() == QResource::NoCompression, qPrintable(path));
+            ++checked;
+        }
+        QCOMPARE(checked, 8);
     }
 };
 
