@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A process of its own: nothing else may have read a picture before the window does.
+#include "app/quirks/program_icon.h"
 #include "app_test_support.h"
 
 #include <QDirIterator>
@@ -38,7 +39,8 @@ private slots:
             QVERIFY2(QResource(path).compressionAlgorithm() == QResource::NoCompression, qPrintable(path));
             ++checked;
         }
-        QCOMPARE(checked, 8);
+        // The background and one picture for each size of the icon.
+        QCOMPARE(checked, static_cast<int>(spadorn::programIconSizes().size()) + 1);
     }
 };
 
