@@ -6,9 +6,51 @@
 #include <QTextLine>
 #include <QTextOption>
 
+#include <algorithm>
+#include <cmath>
+
 namespace spadorn {
 
+namespace {
+
+constexpr int kDigitCount = 10;
+
+bool isNumber(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Every pair of digits side by side: "000102...9899".
+QString allDigitPairs()
+{
+    QString pairs;
+    for (int first = 0; first < kDigitCount; ++first) {
+        for (int second = 0; second < kDigitCount; ++second)
+            pairs += QString::number(first) + QString::number(second);
+    }
+    return pairs;
+}
+
+// One line of `text` in `font`, left to right, never wrapped.
+void layOutLine(QTextLayout& layout, qreal width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+}
+
+} // namespace
+
 LaidOutLabel::~LaidOutLabel() = default;
+
+bool LaidOutLabel::showsNumberFromDigitGlyphs() const { return m_number && m_laidOutText == text(); }
 
 bool LaidOutLabel::isOneLineOfPlainText() const
 {
@@ -17,36 +59,112 @@ bool LaidOutLabel::isOneLineOfPlainText() const
         && !text().contains(QLatin1Char('\n'));
 }
 
-// One line placed within the contents as QPainter::drawText places it for the label's
+bool LaidOutLabel::isLaidOut() const
+{
+    return (m_number || m_layout) && m_laidOutText == text() && m_laidOutFont == font()
+        && m_laidOutRect == contentsRect() && m_laidOutAlignment == alignment();
+}
+
+void LaidOutLabel::layOut()
+{
+    m_laidOutText = text();
+    m_laidOutFont = font();
+    m_laidOutRect = contentsRect();
+    m_laidOutAlignment = alignment();
+    m_number.reset();
+    m_layout.reset();
+    if (isNumber(m_laidOutText)) {
+        const Digits& digits = digitsOfFont();
+        if (digits.run) {
+            layOutNumber(digits);
+            return;
+        }
+    }
+    layOutText();
+}
+
+// The digits are taken from one shaped line of every pair of digits, and used only where shaping
+// gave each digit a glyph of its own, the same glyph everywhere, and the same advance everywhere:
+// no kerning, ligature or contextual form that a number set from them would miss.
+const LaidOutLabel::Digits& LaidOutLabel::digitsOfFont()
+{
+    if (m_digits && m_digits->font == m_laidOutFont)
+        return *m_digits;
+    m_digits = Digits { m_laidOutFont, {}, {}, {}, 0, 0, 0 };
+    const QString pairs = allDigitPairs();
+    QTextLayout layout(pairs, m_laidOutFont, this);
+    layOutLine(layout, 1e6);
+    const QTextLine line = layout.lineAt(0);
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1)
+        return *m_digits;
+    const QList<quint32> glyphs = runs.front().glyphIndexes();
+    const QList<QPointF> positions = runs.front().positions();
+    if (glyphs.size() != pairs.size() || positions.size() != pairs.size())
+        return *m_digits;
+    const qreal advance = line.horizontalAdvance() / pairs.size();
+    std::array<bool, kDigitCount> seen {};
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const int digit = pairs[i].unicode() - u'0';
+        if (!seen[digit]) {
+            m_digits->glyphs[digit] = glyphs[i];
+            seen[digit] = true;
+        }
+        if (glyphs[i] != m_digits->glyphs[digit] || positions[i] != positions.front() + QPointF(i * advance, 0))
+            return *m_digits;
+    }
+    m_digits->run = runs.front();
+    m_digits->origin = positions.front();
+    m_digits->advance = advance;
+    m_digits->ascent = line.ascent();
+    m_digits->descent = line.descent();
+    return *m_digits;
+}
+
+void LaidOutLabel::layOutNumber(const Digits& digits)
+{
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(m_laidOutText.size());
+    positions.reserve(m_laidOutText.size());
+    for (qsizetype i = 0; i < m_laidOutText.size(); ++i) {
+        glyphs.append(digits.glyphs[m_laidOutText[i].unicode() - u'0']);
+        positions.append(digits.origin + QPointF(i * digits.advance, 0));
+    }
+    m_number = *digits.run;
+    m_number->setGlyphIndexes(glyphs);
+    m_number->setPositions(positions);
+    m_number->setBoundingRect(QRectF());
+    place(m_laidOutText.size() * digits.advance, digits.ascent, digits.descent);
+    // QTextLayout::draw takes its position in 1/64 of a pixel, cutting off the rest; cut the same
+    // way, the glyphs land where a QLabel puts them (a centred number at twice the scale fell
+    // 1/64 of a pixel off, and some of its glyphs a pixel off).
+    const auto cut = [](qreal value) { return std::trunc(value * 64) / 64; };
+    m_position = QPointF(cut(m_position.x()), cut(m_position.y()));
+}
+
+void LaidOutLabel::layOutText()
+{
+    m_layout = std::make_unique<QTextLayout>(m_laidOutText, m_laidOutFont, this);
+    layOutLine(*m_layout, m_laidOutRect.width());
+    const QTextLine line = m_layout->lineAt(0);
+    place(line.horizontalAdvance(), line.ascent(), line.descent());
+}
+
+// The line placed within the contents as QPainter::drawText places it for the label's
 // alignment: centred vertically on the line's ascent and descent (not on QTextLine::height(),
 // which rounds them up: with a face whose height is fractional the text then sat a fraction
 // of a pixel higher, a pixel at twice the scale), and to the left, the centre or the right by
 // the line's advance.
-void LaidOutLabel::layOutText()
+void LaidOutLabel::place(qreal advance, qreal ascent, qreal descent)
 {
-    m_laidOutFont = font();
-    m_laidOutRect = contentsRect();
-    m_laidOutAlignment = alignment();
-
-    m_layout = std::make_unique<QTextLayout>(text(), m_laidOutFont, this);
-    QTextOption option;
-    option.setWrapMode(QTextOption::ManualWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    m_layout->setTextOption(option);
-    m_layout->setCacheEnabled(true);
-    m_layout->beginLayout();
-    QTextLine line = m_layout->createLine();
-    line.setLineWidth(m_laidOutRect.width());
-    line.setPosition(QPointF(0, 0));
-    m_layout->endLayout();
-
     const QRectF area(m_laidOutRect);
     qreal left = 0;
     if (m_laidOutAlignment & Qt::AlignRight)
-        left = area.width() - line.horizontalAdvance();
+        left = area.width() - advance;
     else if (m_laidOutAlignment & Qt::AlignHCenter)
-        left = (area.width() - line.horizontalAdvance()) / 2;
-    const qreal height = line.ascent() + line.descent();
+        left = (area.width() - advance) / 2;
+    const qreal height = ascent + descent;
     qreal top = 0;
     if (m_laidOutAlignment & Qt::AlignBottom)
         top = area.height() - height;
@@ -63,15 +181,17 @@ void LaidOutLabel::paintEvent(QPaintEvent* event)
     }
     if (text().isEmpty())
         return;
-    if (!m_layout || m_layout->text() != text() || m_laidOutFont != font() || m_laidOutRect != contentsRect()
-        || m_laidOutAlignment != alignment())
-        layOutText();
+    if (!isLaidOut())
+        layOut();
 
     QStyleOption option;
     option.initFrom(this);
     QPainter painter(this);
     painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
-    m_layout->draw(&painter, m_position);
+    if (m_number)
+        painter.drawGlyphRun(m_position, *m_number);
+    else
+        m_layout->draw(&painter, m_position);
 }
 
 } // namespace spadorn

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QRect>
 #include <QTextLayout>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace spadorn {
 
@@ -15,25 +18,53 @@ namespace spadorn {
 // caption with them wherever it overlaps the score), and shaping the text again each time was
 // the largest part of such a paint. The text is placed exactly where QLabel places it, so the
 // pixels are the same; anything else a QLabel can show is painted by QLabel itself.
+// A number is not even shaped: it is set from the glyphs of the ten digits, laid out once for the
+// font, wherever the font gives every digit one glyph and one advance whichever digits stand
+// beside it (checked once on a text holding every pair of digits). The score changes up to once a
+// frame during a fast drop, and shaping each new number was the larger part of its label's paint.
 class LaidOutLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
     ~LaidOutLabel() override;
 
+    // The text shown now is a number set from the digits' glyphs.
+    bool showsNumberFromDigitGlyphs() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool isOneLineOfPlainText() const;
-    void layOutText();
+    // The ten digits of a font, as its shaping sets them in any number.
+    struct Digits {
+        QFont font;
+        // Empty where the font sets a digit otherwise in some neighbourhood.
+        std::optional<QGlyphRun> run;
+        std::array<quint32, 10> glyphs {};
+        QPointF origin;
+        qreal advance { 0 };
+        qreal ascent { 0 };
+        qreal descent { 0 };
+    };
 
-    // The text it was made for is the layout's own.
-    std::unique_ptr<QTextLayout> m_layout;
+    bool isOneLineOfPlainText() const;
+    bool isLaidOut() const;
+    const Digits& digitsOfFont();
+    void layOut();
+    void layOutText();
+    void layOutNumber(const Digits& digits);
+    void place(qreal advance, qreal ascent, qreal descent);
+
+    // What the line was laid out for.
+    QString m_laidOutText;
     QFont m_laidOutFont;
     QRect m_laidOutRect;
     Qt::Alignment m_laidOutAlignment;
     QPointF m_position;
+    // The line: a number set from the digits, or else the text shaped.
+    std::optional<QGlyphRun> m_number;
+    std::unique_ptr<QTextLayout> m_layout;
+    std::optional<Digits> m_digits;
 };
 
 } // namespace spadorn

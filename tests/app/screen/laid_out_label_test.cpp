@@ -4,8 +4,10 @@
 #include "display/cell_grid.h"
 #include "display/window_layout.h"
 
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace spadorn;
@@ -53,28 +55,48 @@ private slots:
     }
 
     // Each label in turn shows its caption and then numbers of every width it meets, so a
-    // layout kept from the text before would show.
+    // layout kept from the text before would show. The numbers are set from the digits' glyphs.
     void paints_the_pixels_of_a_plain_label()
     {
         QFETCH(QString, name);
         QFETCH(qreal, scale);
         CellGrid grid;
         PlayArea area(grid);
-        auto* label = area.findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
-        QVERIFY(qobject_cast<LaidOutLabel*>(label));
+        auto* label = qobject_cast<LaidOutLabel*>(area.findChild<QLabel*>(name, Qt::FindDirectChildrenOnly));
+        QVERIFY(label);
         std::unique_ptr<QLabel> plain = plainCopyOf(*label);
         QImage blank(label->size() * scale, QImage::Format_RGB32);
         blank.fill(Qt::black);
 
         const QString caption = label->text();
         for (const QString& text : { caption, QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("10"),
-                 QStringLiteral("12345"), QStringLiteral("999999"), caption }) {
+                 QStringLiteral("217"), QStringLiteral("3086"), QStringLiteral("12345"), QStringLiteral("999999"),
+                 QStringLiteral("1000000"), caption }) {
             label->setText(text);
             plain->setText(text);
             const QImage expected = painted(*plain, scale);
             QVERIFY2(expected != blank, qPrintable(text));
             QVERIFY2(painted(*label, scale) == expected, qPrintable(text));
+            static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+            QCOMPARE(label->showsNumberFromDigitGlyphs(), number.match(text).hasMatch());
         }
+    }
+
+    // Digits of different widths (Z003's) are not set from single glyphs: the number is shaped.
+    void a_number_in_proportional_digits_is_shaped()
+    {
+        LaidOutLabel label;
+        QFont font(QStringLiteral("Z003"));
+        font.setPixelSize(24);
+        QVERIFY2(QFontInfo(font).family().startsWith(QStringLiteral("Z003")), "Z003 is not installed (bash scripts/setup.sh)");
+        label.setFont(font);
+        std::unique_ptr<QLabel> plain = plainCopyOf(label);
+        label.setGeometry(0, 0, 160, 40);
+        plain->setGeometry(label.geometry());
+        for (QLabel* each : { static_cast<QLabel*>(&label), plain.get() })
+            each->setText(QStringLiteral("1180"));
+        QCOMPARE(painted(label, 1.0), painted(*plain, 1.0));
+        QVERIFY(!label.showsNumberFromDigitGlyphs());
     }
 
     void a_label_with_several_lines_is_painted_by_qlabel()
