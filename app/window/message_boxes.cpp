@@ -66,7 +66,15 @@ protected:
 
     bool event(QEvent* event) override
     {
-        const bool handled = QMessageBox::event(event);
+        // Once the box is up, QMessageBox's own relayout would size it to its natural width and
+        // fit() would widen it again: two resizes, which Qt's X11 plugin sends with the position
+        // it last heard of. Just after mapping that may be a stale one (openbox's new frame still
+        // at the screen's corner, or where QDialog first put the box), and openbox honours it:
+        // the box lands at the corner with its title bar above the screen. A visible box is sized
+        // by fit() alone, which sends nothing while its size stays. Guarded by
+        // message_boxes_test (box_laid_out_again_keeps_its_size) and e2e_box_texts_800x600.
+        const bool handled = event->type() == QEvent::LayoutRequest && isVisible() ? QDialog::event(event)
+                                                                                   : QMessageBox::event(event);
         // QMessageBox sizes itself again on these; the fitted size must win.
         switch (event->type()) {
         case QEvent::LayoutRequest:
@@ -89,12 +97,23 @@ protected:
             });
             break;
         case QEvent::Move:
-            // Now and then the box is mapped at the screen's corner, with its title bar above
-            // the screen or (KWin on X11) inside it, although it asked for its place; it is
-            // put back, at most twice: a window manager may pass through both on the way.
-            if (isVisible() && m_placedAgain < 2 && (!available().contains(frameGeometry()) || movedToTheCorner())) {
-                ++m_placedAgain;
-                place();
+            // Now and then the box is reported at the screen's corner, with its title bar above
+            // the screen or (KWin on X11) inside it, although it asked for its place: openbox
+            // reparents a new box into a frame that sits at the corner for a moment, and Qt may
+            // read its position then. It is put back, at most twice: a window manager may pass
+            // through both on the way. Guarded by message_boxes_test
+            // (box_moved_off_the_screen_goes_back_inside) and e2e_box_texts_800x600.
+            if (isVisible() && (!available().contains(frameGeometry()) || movedToTheCorner())) {
+                if (m_placedAgain < 2) {
+                    ++m_placedAgain;
+                    qCDebug(lcQuirks, "a box was moved to %d,%d, not where it asked (%d,%d): placed again",
+                        frameGeometry().x(), frameGeometry().y(), m_askedAt.x(), m_askedAt.y());
+                    place();
+                } else if (!m_warnedAtCorner) {
+                    m_warnedAtCorner = true;
+                    qCWarning(lcQuirks, "a box placed again twice is at %d,%d, not where it asked (%d,%d): it stays there",
+                        frameGeometry().x(), frameGeometry().y(), m_askedAt.x(), m_askedAt.y());
+                }
             }
             break;
         default:
@@ -181,6 +200,7 @@ private:
     }
 
     int m_placedAgain { 0 };
+    bool m_warnedAtCorner { false };
     QPoint m_askedAt;
 
     bool movedToTheCorner() const

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QProxyStyle>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTextLayout>
@@ -111,6 +112,26 @@ void whenBoxOpens(SeenBox& seen, std::function<void(QMessageBox&)> answer)
         answer(*box);
     });
 }
+
+// Every size a widget is resized to while it is watched.
+class ResizeLog : public QObject {
+public:
+    explicit ResizeLog(QList<QSize>& sizes)
+        : m_sizes(sizes)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_sizes << static_cast<QResizeEvent*>(event)->size();
+        return false;
+    }
+
+private:
+    QList<QSize>& m_sizes;
+};
 
 } // namespace
 
@@ -249,6 +270,43 @@ private slots:
         QCOMPARE(heard, given);
         QCOMPARE(lines, QStringList({ QString::fromUtf8("Licencja: GNU GPL w wersji 3 lub późniejszej"),
                             QStringLiteral("(GPL-3.0-or-later)") }));
+    }
+
+    // A box laid out again once it is up (as Qt does just after mapping it) keeps its size
+    // without passing through another: every resize goes to the window system with the
+    // position Qt last heard of, which may then be a stale one.
+    void box_laid_out_again_keeps_its_size_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("short text, the title sets the width") << QStringLiteral("SPADORN") << QString::fromUtf8("Czy na pewno chcesz wyjść?");
+        QTest::newRow("long text, wrapped") << QString::fromUtf8("W przypadku problemów...") << kHelpText;
+    }
+
+    void box_laid_out_again_keeps_its_size()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QSize before;
+        QList<QSize> passedThrough;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            before = box->size();
+            ResizeLog log(passedThrough);
+            box->installEventFilter(&log);
+            QEvent relayout(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(box, &relayout);
+            QCoreApplication::processEvents();
+            box->removeEventFilter(&log);
+            box->close();
+        });
+        MessageBoxes boxes;
+        boxes.inform(title, text);
+
+        QVERIFY(before.isValid());
+        QCOMPARE(passedThrough, QList<QSize>());
     }
 
     // A box that lands partly off the screen once it is up (as a window manager now and then
