@@ -31,7 +31,7 @@ QString allDigitPairs()
     return pairs;
 }
 
-// One line of `text` in `font`, left to right, never wrapped.
+// Lays the layout's text out as one line of `width`, left to right, never wrapped.
 void layOutLine(QTextLayout& layout, qreal width)
 {
     QTextOption option;

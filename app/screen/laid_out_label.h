@@ -21,7 +21,7 @@ namespace spadorn {
 // A number is not even shaped: it is set from the glyphs of the ten digits, laid out once for the
 // font, wherever the font gives every digit one glyph and one advance whichever digits stand
 // beside it (checked once on a text holding every pair of digits). The score changes up to once a
-// frame during a fast drop, and shaping each new number was the larger part of its label's paint.
+// frame during a fast drop, and shaping each new number was about half of its label's paint.
 class LaidOutLabel : public QLabel {
     Q_OBJECT
 public:
