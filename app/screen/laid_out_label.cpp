@@ -7,7 +7,10 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace spadorn {
 
@@ -48,6 +51,19 @@ void layOutLine(QTextLayout& layout, qreal width)
 
 } // namespace
 
+struct LaidOutLabel::Digits {
+    QFont font;
+    int dpiX { 0 };
+    int dpiY { 0 };
+    // Empty where the font sets a digit otherwise in some neighbourhood.
+    std::optional<QGlyphRun> run;
+    std::array<quint32, kDigitCount> glyphs {};
+    QPointF origin;
+    qreal advance { 0 };
+    qreal ascent { 0 };
+    qreal descent { 0 };
+};
+
 LaidOutLabel::~LaidOutLabel() = default;
 
 bool LaidOutLabel::showsNumberFromDigitGlyphs() const { return m_number && m_laidOutText == text(); }
@@ -85,40 +101,59 @@ void LaidOutLabel::layOut()
 
 // The digits are taken from one shaped line of every pair of digits, and used only where shaping
 // gave each digit a glyph of its own, the same glyph everywhere, and the same advance everywhere:
-// no kerning, ligature or contextual form that a number set from them would miss.
+// no kerning, ligature or contextual form that a number set from them would miss. The labels alive
+// share them, so the first picture shapes that line once for the three value labels' font, not
+// thrice; the list holds none of them, so no glyphs outlive the labels (and the application).
 const LaidOutLabel::Digits& LaidOutLabel::digitsOfFont()
 {
-    if (m_digits && m_digits->font == m_laidOutFont)
+    const auto fits = [this](const Digits& digits) {
+        return digits.font == m_laidOutFont && digits.dpiX == logicalDpiX() && digits.dpiY == logicalDpiY();
+    };
+    if (m_digits && fits(*m_digits))
         return *m_digits;
-    m_digits = Digits { m_laidOutFont, {}, {}, {}, 0, 0, 0 };
+    static std::vector<std::weak_ptr<Digits>> shared;
+    std::erase_if(shared, [](const std::weak_ptr<Digits>& digits) { return digits.expired(); });
+    for (const std::weak_ptr<Digits>& known : shared) {
+        std::shared_ptr<Digits> digits = known.lock();
+        if (fits(*digits)) {
+            m_digits = std::move(digits);
+            return *m_digits;
+        }
+    }
+    m_digits = std::make_shared<Digits>();
+    shared.push_back(m_digits);
+    Digits& digits = *m_digits;
+    digits.font = m_laidOutFont;
+    digits.dpiX = logicalDpiX();
+    digits.dpiY = logicalDpiY();
     const QString pairs = allDigitPairs();
     QTextLayout layout(pairs, m_laidOutFont, this);
     layOutLine(layout, 1e6);
     const QTextLine line = layout.lineAt(0);
     const QList<QGlyphRun> runs = layout.glyphRuns();
     if (runs.size() != 1)
-        return *m_digits;
+        return digits;
     const QList<quint32> glyphs = runs.front().glyphIndexes();
     const QList<QPointF> positions = runs.front().positions();
     if (glyphs.size() != pairs.size() || positions.size() != pairs.size())
-        return *m_digits;
+        return digits;
     const qreal advance = line.horizontalAdvance() / pairs.size();
     std::array<bool, kDigitCount> seen {};
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         const int digit = pairs[i].unicode() - u'0';
         if (!seen[digit]) {
-            m_digits->glyphs[digit] = glyphs[i];
+            digits.glyphs[digit] = glyphs[i];
             seen[digit] = true;
         }
-        if (glyphs[i] != m_digits->glyphs[digit] || positions[i] != positions.front() + QPointF(i * advance, 0))
-            return *m_digits;
+        if (glyphs[i] != digits.glyphs[digit] || positions[i] != positions.front() + QPointF(i * advance, 0))
+            return digits;
     }
-    m_digits->run = runs.front();
-    m_digits->origin = positions.front();
-    m_digits->advance = advance;
-    m_digits->ascent = line.ascent();
-    m_digits->descent = line.descent();
-    return *m_digits;
+    digits.run = runs.front();
+    digits.origin = positions.front();
+    digits.advance = advance;
+    digits.ascent = line.ascent();
+    digits.descent = line.descent();
+    return digits;
 }
 
 void LaidOutLabel::layOutNumber(const Digits& digits)

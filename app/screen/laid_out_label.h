@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QTextLayout>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -35,21 +34,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The ten digits of a font, as its shaping sets them in any number.
-    struct Digits {
-        QFont font;
-        // Empty where the font sets a digit otherwise in some neighbourhood.
-        std::optional<QGlyphRun> run;
-        std::array<quint32, 10> glyphs {};
-        QPointF origin;
-        qreal advance { 0 };
-        qreal ascent { 0 };
-        qreal descent { 0 };
-    };
+    // The ten digits of a font, as its shaping sets them in any number; shared by the labels.
+    struct Digits;
+    const Digits& digitsOfFont();
 
     bool isOneLineOfPlainText() const;
     bool isLaidOut() const;
-    const Digits& digitsOfFont();
     void layOut();
     void layOutText();
     void layOutNumber(const Digits& digits);
@@ -64,7 +54,7 @@ private:
     // The line: a number set from the digits, or else the text shaped.
     std::optional<QGlyphRun> m_number;
     std::unique_ptr<QTextLayout> m_layout;
-    std::optional<Digits> m_digits;
+    std::shared_ptr<Digits> m_digits;
 };
 
 } // namespace spadorn

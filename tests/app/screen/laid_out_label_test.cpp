@@ -82,6 +82,21 @@ private slots:
         }
     }
 
+    // Labels alive together share the digits of a font, and only of their own font: each of the
+    // play area's labels in turn shows the same number, every label before it still showing it.
+    void labels_of_different_fonts_keep_their_own_digits()
+    {
+        CellGrid grid;
+        PlayArea area(grid);
+        for (LaidOutLabel* label : area.findChildren<LaidOutLabel*>(Qt::FindDirectChildrenOnly)) {
+            std::unique_ptr<QLabel> plain = plainCopyOf(*label);
+            label->setText(QStringLiteral("8061"));
+            plain->setText(label->text());
+            QVERIFY2(painted(*label, 1.0) == painted(*plain, 1.0), qPrintable(label->objectName()));
+            QVERIFY(label->showsNumberFromDigitGlyphs());
+        }
+    }
+
     // Digits of different widths (Z003's) are not set from single glyphs: the number is shaped.
     void a_number_in_proportional_digits_is_shaped()
     {

@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QProxyStyle>
-#include <QResizeEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTextLayout>
@@ -112,26 +111,6 @@ void whenBoxOpens(SeenBox& seen, std::function<void(QMessageBox&)> answer)
         answer(*box);
     });
 }
-
-// Every size a widget is resized to while it is watched.
-class ResizeLog : public QObject {
-public:
-    explicit ResizeLog(QList<QSize>& sizes)
-        : m_sizes(sizes)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            m_sizes << static_cast<QResizeEvent*>(event)->size();
-        return false;
-    }
-
-private:
-    QList<QSize>& m_sizes;
-};
 
 } // namespace
 
@@ -287,26 +266,25 @@ private slots:
     {
         QFETCH(QString, title);
         QFETCH(QString, text);
-        QSize before;
-        QList<QSize> passedThrough;
+        bool found = false;
+        test::EventCounter resizes(QEvent::Resize);
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            before = box->size();
-            ResizeLog log(passedThrough);
-            box->installEventFilter(&log);
+            found = true;
+            resizes.watch(*box);
             QEvent relayout(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(box, &relayout);
             QCoreApplication::processEvents();
-            box->removeEventFilter(&log);
+            box->removeEventFilter(&resizes);
             box->close();
         });
         MessageBoxes boxes;
         boxes.inform(title, text);
 
-        QVERIFY(before.isValid());
-        QCOMPARE(passedThrough, QList<QSize>());
+        QVERIFY(found);
+        QCOMPARE(resizes.count, 0);
     }
 
     // A box that lands partly off the screen once it is up (as a window manager now and then
