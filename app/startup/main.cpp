@@ -14,8 +14,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     preload.finish();
     spadorn::setUpApplication(application);
-    spadorn::MainWindow window;
-    window.showMaximized();
+    spadorn::MainWindow window(spadorn::MainWindow::Opening::ShownMaximised);
     // What the window did not take (Wayland shows no window icon) is not kept.
     spadorn::dropOfferedPictures();
     return QApplication::exec();

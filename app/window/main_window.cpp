@@ -107,7 +107,7 @@ std::mt19937_64 seededGenerator()
 
 } // namespace
 
-MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent)
+MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent, Opening opening)
     : QMainWindow(parent)
     , m_generator(seededGenerator())
     , m_random(std::move(random))
@@ -132,6 +132,11 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
         m_firstLayoutWait = FirstLayoutWait::Configure;
     // Keys belong to the window itself: nothing inside it takes the focus.
     setFocusPolicy(Qt::StrongFocus);
+    // Before any showing: it asks for the maximised state as the window is shown.
+    new MaximisedKeeper(*this);
+    // On X11 Qt sends the mapping at once (it waits for the X server's answer to it).
+    if (opening == Opening::ShownMaximised)
+        showMaximized();
 
     auto* client = new QWidget(this);
     client->setFocusPolicy(Qt::NoFocus);
@@ -156,7 +161,6 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     m_framePacer = new FramePacer(this, m_tickTimer);
     connect(m_layoutTimer, &QTimer::timeout, this, &MainWindow::layOut);
 
-    new MaximisedKeeper(*this);
     m_focusWatch = new FocusLossWatch(*this, [this] { releaseHeldKeys(); });
     createMenus();
     menuBar()->setFocusPolicy(Qt::NoFocus);
@@ -170,6 +174,12 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     m_tickTimer->start();
     m_tickCatchUp->restart();
     m_layoutTimer->start();
+    // Made inside a window already shown, the client area and the menu bar would be shown only
+    // when the event loop comes round to Qt's queued request, perhaps after the first expose.
+    if (isVisible()) {
+        centralWidget()->show();
+        menuBar()->show();
+    }
 }
 
 MainWindow::~MainWindow()

@@ -33,9 +33,21 @@ public:
     // A uniform number in [0, 1) for every draw of the rules.
     using RandomSource = std::function<double()>;
 
+    // How the window comes up. `ShownMaximised` maps it as soon as its title, icon and size are
+    // set, before its menus and play area are made: the window manager frames and maximises it
+    // meanwhile instead of after them, and the first picture comes that much sooner. The
+    // contents are there before the event loop delivers the first expose, so the window is
+    // still painted once, complete. `Hidden` leaves the showing to the caller.
+    enum class Opening { Hidden, ShownMaximised };
+
     // Without arguments the window shows real message boxes and draws from a generator
     // seeded once from the system; tests pass their own of either.
-    explicit MainWindow(MessageBoxes* boxes = nullptr, RandomSource random = {}, QWidget* parent = nullptr);
+    explicit MainWindow(MessageBoxes* boxes = nullptr, RandomSource random = {}, QWidget* parent = nullptr,
+        Opening opening = Opening::Hidden);
+    explicit MainWindow(Opening opening)
+        : MainWindow(nullptr, {}, nullptr, opening)
+    {
+    }
     ~MainWindow() override;
 
     const Engine& engine() const { return m_engine; }

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QMenuBar>
 #include <QScreen>
 #include <QFocusEvent>
 #include <QTest>
@@ -38,6 +39,17 @@ bool screenShowsPresentState(MainWindow& window, const QRect& region)
     const QImage onScreen = window.screen()->grabWindow(window.winId(), region.x(), region.y(), region.width(), region.height()).toImage();
     const QImage present = window.grab(region).toImage();
     return onScreen.convertToFormat(QImage::Format_RGB32) == present.convertToFormat(QImage::Format_RGB32);
+}
+
+// The window's picture once its first layout is shown and nothing waits to be painted.
+void settledPicture(MainWindow& window, QImage& picture)
+{
+    auto* ekran = window.findChild<PlayArea*>(QStringLiteral("Ekran"));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(ekran->isVisible());
+    QCoreApplication::processEvents();
+    window.paintPendingNow();
+    picture = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QRect inWindow(const MainWindow& window, const PlayArea& ekran, int firstCell, int lastCell)
@@ -184,6 +196,37 @@ private slots:
         // before the next paint and without the layout timer.
         w.window.resize(900, 700);
         QTRY_COMPARE(background->width(), 900);
+    }
+
+    // Shown maximised from inside its making, the window has its menu bar and client area shown
+    // before the event loop runs, and comes to the same picture as a window shown afterwards.
+    void a_window_opened_while_made_shows_the_same_picture()
+    {
+        QImage shownAfter;
+        {
+            FakeMessageBoxes boxes;
+            MainWindow window(&boxes, alwaysZero());
+            QVERIFY(!window.isVisible());
+            window.showMaximized();
+            settledPicture(window, shownAfter);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        FakeMessageBoxes boxes;
+        MainWindow window(&boxes, alwaysZero(), nullptr, MainWindow::Opening::ShownMaximised);
+        QVERIFY(window.isVisible());
+        QVERIFY(window.isMaximized());
+        QVERIFY(window.menuBar()->isVisible());
+        QVERIFY(window.centralWidget()->isVisible());
+        // The play area waits for the first layout as ever.
+        QVERIFY(window.findChild<PlayArea*>(QStringLiteral("Ekran"))->isHidden());
+        QImage shownWhileMade;
+        settledPicture(window, shownWhileMade);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!shownAfter.isNull());
+        QCOMPARE(shownWhileMade.size(), shownAfter.size());
+        QVERIFY(shownWhileMade == shownAfter);
     }
 
     // The layout timer wakes the program every millisecond and the game timer goes on ticking
