@@ -4,7 +4,9 @@
 # on one Xvfb + openbox display, alternately, for several paired rounds (the game first in odd
 # rounds, the bare window first in even ones), so that the load of the machine falls on both alike.
 # Each round measures, for the game and for the bare window:
-#   settled    ms from the launch until the last drawing on the screen (damage_watch);
+#   settled    ms from the launch until the last drawing on the screen (damage_watch), the median
+#              of SETTLE_LAUNCHES (3) launches, the game's and the bare window's taken by turns:
+#              single launches of one program differ by more than the two programs do;
 #   idle       CPU share of one core over a quiet stretch after start-up (all threads), and VmRSS;
 #   fast drop  with Down held, whole ticks per second, CPU µs per tick (the process's own figure,
 #              all threads) and µs of the X server's CPU per tick. The game is spadorn_probe: the
@@ -22,7 +24,8 @@
 # bench/key_latency.sh, whose tables are printed before the game's.
 #
 # usage: bench/measure_app.sh [BUILD_DIR (default build/release)]
-# ROUNDS (5), IDLE_SECONDS (5) and DROP_SECONDS (6) change the number and length of the runs.
+# ROUNDS (5), SETTLE_LAUNCHES (3), IDLE_SECONDS (5) and DROP_SECONDS (6) change the number and
+# length of the runs.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -32,6 +35,7 @@ probe=$build_dir/bench/tools/spadorn_probe
 bare=$build_dir/bench/tools/bare_qt_window
 watch=$build_dir/bench/tools/damage_watch
 rounds=${ROUNDS:-5}
+settle_launches=${SETTLE_LAUNCHES:-3}
 idle_seconds=${IDLE_SECONDS:-5}
 drop_seconds=${DROP_SECONDS:-6}
 autorepeat=${AUTOREPEAT:-0}
@@ -57,9 +61,10 @@ launch() {
     pid=$x11_last_pid wid=$x11_window launched_ms=$x11_launched_ms
 }
 
-# startup_idle NAME BINARY CAPTION: "SETTLED_MS IDLE_CPU_PERCENT RSS_MB".
-startup_idle() {
-    local name=$1 binary=$2 caption=$3 watch_log=$x11_workdir/damage.log watch_pid cpu0 cpu1 t0 t1 settled last
+# launch_settled NAME BINARY CAPTION: launches the program as launch does and sets settled, the ms
+# from the launch until the last drawing on the screen within 3 s.
+launch_settled() {
+    local name=$1 binary=$2 caption=$3 watch_log=$x11_workdir/damage.log watch_pid last
     "$watch" 3 >"$watch_log" 2>&1 &
     watch_pid=$!
     x11_pids+=("$watch_pid")
@@ -68,6 +73,20 @@ startup_idle() {
     wait "$watch_pid" || x11_fail "damage_watch failed: $(cat "$watch_log")"
     last=$(awk -F'last_ms=' '/^damage: count=/ { print $2 }' "$watch_log")
     settled=$((last - launched_ms))
+}
+
+# settled_only PREFIX NAME BINARY CAPTION: one more launch for the settled figure, recorded under
+# PREFIX_launches.
+settled_only() {
+    launch_settled "$2" "$3" "$4"
+    add "${1}_launches" "$settled"; add "${1}_single" "$settled"
+    x11_stop_pid "$pid"
+}
+
+# startup_idle NAME BINARY CAPTION: "SETTLED_MS IDLE_CPU_PERCENT RSS_MB".
+startup_idle() {
+    local cpu0 cpu1 t0 t1
+    launch_settled "$@"
     cpu0=$(task_cpu_ns "$pid") t0=$(now_ms)
     sleep "$idle_seconds"
     cpu1=$(task_cpu_ns "$pid") t1=$(now_ms)
@@ -116,6 +135,8 @@ stats() {
         printf "%.6g %.6g %.6g\n", m, v[1], v[NR] }'
 }
 
+median_of() { read -r m _ <<<"$(stats $1)"; echo "$m"; }
+
 # ratios GAME_VALUES BARE_VALUES: the per-round ratios, one a line.
 ratios() { paste <(printf '%s\n' $1) <(printf '%s\n' $2) | awk '{ printf "%.4f\n", ($2 == 0 ? 0 : $1 / $2) }'; }
 
@@ -133,16 +154,26 @@ measure() {
     local prefix=$1 name=$2 binary=$3 drop_binary=$4 caption=$5
     startup_idle "$name" "$binary" "$caption"
     read -r s c r <<<"$result"
-    add "${prefix}_settled" "$s"; add "${prefix}_idle" "$c"; add "${prefix}_rss" "$r"
+    add "${prefix}_launches" "$s"; add "${prefix}_single" "$s"
+    # This round's settled figure: the median of the program's launches in it.
+    add "${prefix}_settled" "$(median_of "${values[${prefix}_launches]}")"
+    values[${prefix}_launches]=
+    add "${prefix}_idle" "$c"; add "${prefix}_rss" "$r"
     fast_drop "$name" "$drop_binary" "$caption"
     read -r t u x <<<"$result"
     add "${prefix}_rate" "$t"; add "${prefix}_cpu" "$u"; add "${prefix}_x" "$x"
 }
 measure_game() { measure g game "$game" "$probe" "$game_caption"; }
 measure_bare() { measure b bare "$bare" "$bare" "$bare_caption"; }
+settle_game() { settled_only g game "$game" "$game_caption"; }
+settle_bare() { settled_only b bare "$bare" "$bare_caption"; }
 
 for ((round = 1; round <= rounds; round++)); do
     x11_log "round $round of $rounds"
+    # The launches for the settled figure but the last, by turns; the last goes with the rest.
+    for ((n = 1; n < settle_launches; n++)); do
+        if ((round % 2)); then settle_game; settle_bare; else settle_bare; settle_game; fi
+    done
     if ((round % 2)); then
         measure_game
         measure_bare
@@ -158,16 +189,17 @@ echo "load after: $(uptime)"
 row() { printf '%-40s %-24s %-24s %-24s\n' "$@"; }
 cell() { read -r m lo hi <<<"$(stats $1)"; printf '%s [%s-%s]' "$m" "$lo" "$hi"; }
 ratio_cell() { cell "$(ratios "$1" "$2")"; }
-median_of() { read -r m _ <<<"$(stats $1)"; echo "$m"; }
 
 echo
-echo "$rounds paired rounds; median [lowest-highest]; ratios are medians of the per-round ratios"
+echo "$rounds paired rounds; median [lowest-highest]; ratios are medians of the per-round ratios;"
+echo "settled: each round's figure is the median of its $settle_launches launches of each program"
 # figure_row CAPTION KEY: the game's, the bare window's and their ratios' figures recorded under KEY.
 figure_row() {
     row "$1" "$(cell "${values[g_$2]}")" "$(cell "${values[b_$2]}")" "$(ratio_cell "${values[g_$2]}" "${values[b_$2]}")"
 }
 row "figure" "game" "bare window" "game/bare"
 figure_row "settled picture after launch (ms)" settled
+row "  single launches (ms)" "$(cell "${values[g_single]}")" "$(cell "${values[b_single]}")"
 figure_row "idle ${idle_seconds} s: CPU of one core (%)" idle
 figure_row "idle: VmRSS (MB)" rss
 figure_row "fast drop: ticks per second" rate
