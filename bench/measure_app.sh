@@ -4,10 +4,10 @@
 # on one Xvfb + openbox display, alternately, for several paired rounds (the game first in odd
 # rounds, the bare window first in even ones), so that the load of the machine falls on both alike.
 # Each round measures, for the game and for the bare window:
-#   settled    ms from the launch until the last drawing on the screen (damage_watch), the median
-#              of SETTLE_LAUNCHES (3) launches, the game's and the bare window's taken by turns:
-#              single launches of one program differ by more than the two programs do;
+#   settled    ms from the launch until the last drawing on the screen (damage_watch);
 #   idle       CPU share of one core over a quiet stretch after start-up (all threads), and VmRSS;
+#              both the medians of SETTLE_LAUNCHES (3) launches, the game's and the bare window's
+#              taken by turns: single launches of one program differ by more than the two do;
 #   fast drop  with Down held, whole ticks per second, CPU µs per tick (the process's own figure,
 #              all threads) and µs of the X server's CPU per tick. The game is spadorn_probe: the
 #              game's window running a game that never ends; the bare window just counts its timer.
@@ -75,14 +75,6 @@ launch_settled() {
     settled=$((last - launched_ms))
 }
 
-# settled_only PREFIX NAME BINARY CAPTION: one more launch for the settled figure, recorded under
-# PREFIX_launches.
-settled_only() {
-    launch_settled "$2" "$3" "$4"
-    add "${1}_launches" "$settled"; add "${1}_single" "$settled"
-    x11_stop_pid "$pid"
-}
-
 # startup_idle NAME BINARY CAPTION: "SETTLED_MS IDLE_CPU_PERCENT RSS_MB".
 startup_idle() {
     local cpu0 cpu1 t0 t1
@@ -148,31 +140,39 @@ echo "load before: $(uptime)"
 declare -A values
 add() { values[$1]="${values[$1]:-} $2"; }
 
+# start_once PREFIX NAME BINARY CAPTION: one launch's settled, idle and VmRSS figures, kept for the
+# round's medians; the settled figure also under PREFIX_single.
+start_once() {
+    startup_idle "$2" "$3" "$4"
+    read -r s c r <<<"$result"
+    add "${1}_round_settled" "$s"; add "${1}_round_idle" "$c"; add "${1}_round_rss" "$r"
+    add "${1}_single" "$s"
+}
+
 # measure PREFIX NAME WINDOW_BINARY FAST_DROP_BINARY CAPTION: one program's figures of a round,
 # recorded under PREFIX (g for the game, b for the bare window).
 measure() {
-    local prefix=$1 name=$2 binary=$3 drop_binary=$4 caption=$5
-    startup_idle "$name" "$binary" "$caption"
-    read -r s c r <<<"$result"
-    add "${prefix}_launches" "$s"; add "${prefix}_single" "$s"
-    # This round's settled figure: the median of the program's launches in it.
-    add "${prefix}_settled" "$(median_of "${values[${prefix}_launches]}")"
-    values[${prefix}_launches]=
-    add "${prefix}_idle" "$c"; add "${prefix}_rss" "$r"
+    local prefix=$1 name=$2 binary=$3 drop_binary=$4 caption=$5 figure
+    start_once "$prefix" "$name" "$binary" "$caption"
+    # This round's figures of the start: the medians of the program's launches in it.
+    for figure in settled idle rss; do
+        add "${prefix}_$figure" "$(median_of "${values[${prefix}_round_$figure]}")"
+        values[${prefix}_round_$figure]=
+    done
     fast_drop "$name" "$drop_binary" "$caption"
     read -r t u x <<<"$result"
     add "${prefix}_rate" "$t"; add "${prefix}_cpu" "$u"; add "${prefix}_x" "$x"
 }
 measure_game() { measure g game "$game" "$probe" "$game_caption"; }
 measure_bare() { measure b bare "$bare" "$bare" "$bare_caption"; }
-settle_game() { settled_only g game "$game" "$game_caption"; }
-settle_bare() { settled_only b bare "$bare" "$bare_caption"; }
+start_game() { start_once g game "$game" "$game_caption"; }
+start_bare() { start_once b bare "$bare" "$bare_caption"; }
 
 for ((round = 1; round <= rounds; round++)); do
     x11_log "round $round of $rounds"
-    # The launches for the settled figure but the last, by turns; the last goes with the rest.
+    # The launches but the last, by turns; the last goes with the fast drop.
     for ((n = 1; n < settle_launches; n++)); do
-        if ((round % 2)); then settle_game; settle_bare; else settle_bare; settle_game; fi
+        if ((round % 2)); then start_game; start_bare; else start_bare; start_game; fi
     done
     if ((round % 2)); then
         measure_game
@@ -192,7 +192,7 @@ ratio_cell() { cell "$(ratios "$1" "$2")"; }
 
 echo
 echo "$rounds paired rounds; median [lowest-highest]; ratios are medians of the per-round ratios;"
-echo "settled: each round's figure is the median of its $settle_launches launches of each program"
+echo "settled and idle: each round's figures are the medians of its $settle_launches launches of each program"
 # figure_row CAPTION KEY: the game's, the bare window's and their ratios' figures recorded under KEY.
 figure_row() {
     row "$1" "$(cell "${values[g_$2]}")" "$(cell "${values[b_$2]}")" "$(ratio_cell "${values[g_$2]}" "${values[b_$2]}")"
