@@ -92,6 +92,13 @@ alive
 sample_rss
 
 # Memory: not more than 30 MB above the first sample, and no steady climb from third to third.
+# Under ASan, freed memory is held back in a quarantine of quarantine_size_mb before it is reused,
+# so resident memory climbs by that much while the quarantine fills, quickly or slowly depending on
+# how fast the keys free memory. A climb counts as steady only beyond that fill.
+held_kb=0
+if [[ ${ASAN_OPTIONS:-} =~ (^|:)quarantine_size_mb=([0-9]+) ]]; then
+    held_kb=$((BASH_REMATCH[2] * 1024))
+fi
 read -r first final low high m1 m2 m3 < <(printf '%s\n' "${rss_samples[@]}" | awk '
     { v[NR] = $1 }
     function median(from, to,   n, i, j, t, s) {
@@ -110,8 +117,9 @@ x11_log "sent $keys_sent keys, answered $boxes_answered boxes"
 x11_log "VmRSS over ${#rss_samples[@]} samples (kB): first $first, final $final, min $low, max $high;" \
     "medians of the thirds $m1, $m2, $m3"
 ((final < first + 30 * 1024)) || x11_fail "resident memory grew from $first kB to $final kB"
-if ((m2 > m1 + 5 * 1024 && m3 > m2 + 5 * 1024)); then
-    x11_fail "resident memory climbs steadily: medians $m1, $m2, $m3 kB"
+if ((m2 > m1 + 5 * 1024 && m3 > m2 + 5 * 1024 && m3 > m1 + held_kb + 10 * 1024)); then
+    x11_fail "resident memory climbs steadily: medians $m1, $m2, $m3 kB" \
+        "(allowing $held_kb kB for ASan's quarantine)"
 fi
 
 # Still answering: the title reads back, and the pause command changes the picture.
