@@ -4,6 +4,7 @@
 #include "app/quirks/polish_translation.h"
 #include "app/quirks/program_style.h"
 #include "app/quirks/early_session_bus.h"
+#include "app/quirks/socket_pictures.h"
 #include "app/version.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ bool prepareToolkit()
         return false;
     }
     connectSessionBusEarly();
+    sendPicturesThroughSocket();
     g_previousHandler = qInstallMessageHandler(sayNoDisplay);
     return true;
 }
