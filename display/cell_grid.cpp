@@ -53,6 +53,7 @@ CellGrid::CellGrid()
             cell.border = kWindowTextColor;
         }
     }
+    m_taken = m_cells;
 }
 
 void CellGrid::setBackColor(int index, Rgb color)
@@ -103,10 +104,23 @@ void CellGrid::setAllStyles(CellStyle style)
         setStyle(kBoardCount + number - 1, style);
 }
 
+std::vector<int> CellGrid::changed() const
+{
+    std::vector<int> differing;
+    differing.reserve(m_changed.size());
+    for (int index : m_changed) {
+        if (m_cells[index] != m_taken[index])
+            differing.push_back(index);
+    }
+    return differing;
+}
+
 void CellGrid::clearChanged()
 {
-    for (int index : m_changed)
+    for (int index : m_changed) {
         m_isChanged[index] = false;
+        m_taken[index] = m_cells[index];
+    }
     m_changed.clear();
 }
 

@@ -26,11 +26,14 @@ struct Cell {
     CellStyle style { CellStyle::RoundedSquare };
     bool hasBorder { false };
     Rgb border { kBlack };
+
+    friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
 
 // The 200 board cells and 16 preview cells through which the well and the next
-// piece are shown. Every change to a cell is recorded once until the view takes
-// the list, so a view repaints only those cells.
+// piece are shown. The cells that changed since the view last took the list are
+// listed once each, so a view repaints only those cells; a cell changed and changed
+// back in the meantime, as a fast drop does to most cells it passes, is not listed.
 class CellGrid {
 public:
     static constexpr int kBoardCount = kWellColumns * kWellRows;
@@ -61,14 +64,17 @@ public:
     // Sets the shape of Part(1..200), then of Next_One(1..16).
     void setAllStyles(CellStyle style);
 
-    // Indexes of the cells changed since the last clearChanged(), each listed once.
-    const std::vector<int>& changed() const { return m_changed; }
+    // Indexes of the cells that differ from what they were at the last clearChanged() (or when
+    // made), each listed once, in the order in which they first changed since then.
+    std::vector<int> changed() const;
     void clearChanged();
 
 private:
     void markChanged(int index);
 
     std::array<Cell, kCount> m_cells {};
+    // The cells as they were at the last clearChanged(): what the view shows.
+    std::array<Cell, kCount> m_taken {};
     std::array<bool, kCount> m_isChanged {};
     std::vector<int> m_changed;
 };

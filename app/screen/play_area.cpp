@@ -96,17 +96,13 @@ QRect PlayArea::cellRect(int index) const
 
 void PlayArea::updateCells(const std::vector<int>& indexes)
 {
-    // One rectangle for the well and one for the preview: a falling piece changes a few
-    // cells close together, and a rectangle is far cheaper for Qt to merge into what is
-    // already waiting for the next frame than a region of separate cells.
-    QRect board;
-    QRect preview;
+    // The cells themselves, not the rectangle around them: the changes of a whole frame of a
+    // fast drop come at once, the piece where it was and where it is now, rows apart.
+    QRegion cells;
     for (int index : indexes)
-        (index < CellGrid::kBoardCount ? board : preview) |= cellRect(index);
-    if (!board.isEmpty())
-        update(board);
-    if (!preview.isEmpty())
-        update(preview);
+        cells += cellRect(index);
+    if (!cells.isEmpty())
+        update(cells);
 }
 
 void PlayArea::showStatus(Status status, std::string_view text)

@@ -32,7 +32,7 @@ public:
 
     // The cell's rectangle in logical pixels, relative to the play area.
     QRect cellRect(int index) const;
-    // Asks for one repaint of all the cells listed, and of the cells between them.
+    // Asks for one repaint of all the cells listed.
     void updateCells(const std::vector<int>& indexes);
 
     // Shows `text` as the value of `status`; a text already shown costs nothing.

@@ -47,12 +47,19 @@ bool FramePacer::ticksFasterThanFrames(std::chrono::nanoseconds frame) const
     return std::chrono::milliseconds(m_tickTimer->interval()) < frame;
 }
 
+void FramePacer::beforePaint()
+{
+    if (m_beforePaint)
+        m_beforePaint();
+}
+
 void FramePacer::paintNow()
 {
     m_frameEnd.stop();
     m_holdingBack = false;
     m_lastPaint = m_clock();
     m_lastPaintPaced = ticksFasterThanFrames(frameInterval());
+    beforePaint();
     m_delivering = true;
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(m_window, &request);
@@ -101,6 +108,8 @@ bool FramePacer::eventFilter(QObject* watched, QEvent* event)
         m_holdingBack = false;
         m_lastPaint = now;
         m_lastPaintPaced = paced;
+        // What is handed to Qt here is painted with this request.
+        beforePaint();
         return false;
     }
     m_holdingBack = true;

@@ -17,6 +17,9 @@ namespace spadorn {
 // is held back until that frame is over, so that one paint a frame shows all that changed in
 // it, whatever changed it (a key during a fast drop shows at the next frame at the latest).
 // A widget's repaint() is held back the same way; paintNow() brings the screen up to date at once.
+// What the window holds back itself while a paint is held back (isHoldingBack()) it hands to Qt in
+// the hook set by setBeforePaint(), which runs right before every paint that the pacer lets through
+// or makes.
 // The pacer sees Qt's requests to paint as the window's QEvent::UpdateRequest; once the window is
 // shown it checks that one comes through (the showing itself asks for the first paint), and warns
 // when none does (Qt asking some other way would leave the fast drop unpaced). Guarded by
@@ -31,6 +34,9 @@ public:
 
     // Tests measure time with a clock of their own.
     void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    // Runs right before each paint that the pacer lets through or makes.
+    void setBeforePaint(std::function<void()> beforePaint) { m_beforePaint = std::move(beforePaint); }
 
     // Paints all that is pending before returning, whenever the last paint was.
     void paintNow();
@@ -51,12 +57,14 @@ protected:
 
 private:
     bool ticksFasterThanFrames(std::chrono::nanoseconds frame) const;
+    void beforePaint();
     void onFrameEnd();
     void onTickIntervalChanged();
 
     QWidget* m_window;
     QTimer* m_tickTimer;
     Clock m_clock;
+    std::function<void()> m_beforePaint;
     QTimer m_frameEnd;
     QPropertyNotifier m_intervalNotifier;
     std::chrono::nanoseconds m_lastPaint { 0 };

@@ -159,6 +159,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     m_layoutTimer = createTimer(QStringLiteral("Ustaw_Ramkę"), kLayoutInterval, this);
     m_tickCatchUp = new TickCatchUp(m_tickTimer, [this] { return runTick(); }, this);
     m_framePacer = new FramePacer(this, m_tickTimer);
+    m_framePacer->setBeforePaint([this] { showHeldChanges(); });
     connect(m_layoutTimer, &QTimer::timeout, this, &MainWindow::layOut);
 
     m_focusWatch = new FocusLossWatch(*this, [this] { releaseHeldKeys(); });
@@ -467,6 +468,26 @@ void MainWindow::flushScreen()
 
 void MainWindow::showChanges()
 {
+    // While the pacer holds a paint back to the frame's end, the changes wait for that paint too
+    // (the pacer's hook): a cell that a fast drop fills and empties within the frame is then not
+    // painted at all, and a score passed on the way is never set.
+    if (m_framePacer->isHoldingBack()) {
+        m_changesHeld = true;
+        return;
+    }
+    showChangesNow();
+}
+
+void MainWindow::showHeldChanges()
+{
+    if (!m_changesHeld)
+        return;
+    showChangesNow();
+}
+
+void MainWindow::showChangesNow()
+{
+    m_changesHeld = false;
     const StatusTexts& texts = m_engine.Texts();
     m_ekran->showStatus(PlayArea::Status::Score, texts.score);
     m_ekran->showStatus(PlayArea::Status::Rows, texts.rows);

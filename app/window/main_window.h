@@ -63,6 +63,8 @@ public:
 
     // Paints what is pending now, a paint held back for the display frame (FramePacer) too.
     void paintPendingNow();
+    // The pacer of the window's paints; tests give it a clock of their own.
+    FramePacer& framePacer() const { return *m_framePacer; }
 
 public slots:
     // One whole tick of the rules and its repaint. The game timer `Czas` runs as many as
@@ -114,8 +116,12 @@ private:
     bool mayLayOutFirst();
     // A tick for the game timer: false when no further tick may follow in the same timer event.
     bool runTick();
-    // After every engine call: the changed status texts and the changed cells.
+    // After every engine call: the changed status texts and the changed cells, handed to Qt now,
+    // or at the next paint while the frame pacer holds one back.
     void showChanges();
+    void showChangesNow();
+    // The pacer's hook before a paint: the changes that waited for it.
+    void showHeldChanges();
     // showChanges(), painted at once rather than when the event loop comes round to it.
     void flushScreen();
     // The window no longer receives keys: Down, if held, counts as released.
@@ -140,6 +146,7 @@ private:
     // Counts the boxes opened, so that a tick can tell whether one opened inside it.
     long long m_boxesOpened { 0 };
     long long m_ticksRun { 0 };
+    bool m_changesHeld { false };
     bool m_laidOut { false };
     FirstLayoutWait m_firstLayoutWait { FirstLayoutWait::None };
     bool m_resizedWhileVisible { false };

@@ -151,8 +151,18 @@ INSTANTIATE_TEST_SUITE_P(CellGrid, ChangeList, testing::Values(
     ChangeCase { "colour_changes_listed_once",
         [](CellGrid& g) { g.setBackColor(7, kRed); g.setBackColor(3, kRed); g.setBackColor(7, kBlue); g.setBackColor(7, kRed); },
         { 7, 3 } },
-    ChangeCase { "colour_changed_and_back_still_listed",
-        [](CellGrid& g) { g.setBackColor(5, kRed); g.setBackColor(5, kBlack); }, { 5 } },
+    ChangeCase { "colour_changed_and_back_is_no_change",
+        [](CellGrid& g) { g.setBackColor(5, kRed); g.setBackColor(6, kRed); g.setBackColor(5, kBlack); }, { 6 } },
+    ChangeCase { "changed_back_after_the_list_was_taken_is_a_change",
+        [](CellGrid& g) { g.setBackColor(5, kRed); g.clearChanged(); g.setBackColor(5, kBlack); }, { 5 } },
+    ChangeCase { "style_and_geometry_changed_and_back_is_no_change",
+        [](CellGrid& g) {
+            g.setStyle(8, CellStyle::Circle);
+            g.setGeometry(8, 0, 0, 1, 1, false);
+            g.setStyle(8, CellStyle::RoundedSquare);
+            g.setGeometry(8, 5400, 360, 375, 375, true);
+        },
+        {} },
     ChangeCase { "same_style_is_no_change",
         [](CellGrid& g) { g.setStyle(0, CellStyle::RoundedSquare); g.setStyle(kFirstPreview, CellStyle::RoundedRectangle); }, {} },
     ChangeCase { "style_change_listed",

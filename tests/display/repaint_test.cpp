@@ -73,8 +73,9 @@ INSTANTIATE_TEST_SUITE_P(RefreshScreen, RefreshOneCell, testing::Values(
     CellCase { "falling_wins_over_settled", 3, 5, 1, 6, kBlack, kBlue, true },
     CellCase { "falling_wins_over_settled_already_shown", 3, 5, 1, 6, kRed, kBlue, true },
     // The settled pass runs first, so a cell held by both layers passes through the
-    // settled colour on every refresh; it ends in the falling colour.
-    CellCase { "both_layers_pass_through_settled_colour", 3, 5, 1, 6, kBlue, kBlue, true },
+    // settled colour on every refresh; it ends in the falling colour, which it showed
+    // already, so it is not listed for a repaint.
+    CellCase { "both_layers_pass_through_settled_colour", 3, 5, 1, 6, kBlue, kBlue, false },
     CellCase { "both_layers_same_colour_is_not_set", 3, 5, 6, 6, kBlue, kBlue, false },
     CellCase { "empty_turns_black", 7, 12, 0, 0, kYellow, kBlack, true },
     CellCase { "empty_and_black_is_not_set", 7, 12, 0, 0, kBlack, kBlack, false },

@@ -2,6 +2,7 @@
 #include "app_test_support.h"
 
 #include "app/screen/play_area.h"
+#include "app/timing/frame_pacer.h"
 #include "display/cell_grid.h"
 #include "display/window_layout.h"
 
@@ -11,7 +12,10 @@
 #include <QPaintEvent>
 #include <QTest>
 
+#include <chrono>
+
 using namespace spadorn;
+using namespace std::chrono_literals;
 using namespace spadorn::test;
 
 namespace {
@@ -105,7 +109,7 @@ private slots:
         QCOMPARE(image.pixelColor(centre - QPoint(0, 11)), kRedPixel);
     }
 
-    void a_tick_repaints_only_the_cells_around_its_changes()
+    void a_tick_repaints_only_the_cells_it_changes()
     {
         WindowUnderTest w;
         w.window.resize(800, 700);
@@ -125,19 +129,76 @@ private slots:
         for (int index = 0; index < CellGrid::kCount; ++index)
             before.push_back(grid.cell(index).back);
         w.window.tick();
-        QRect around;
-        int changed = 0;
+        QRegion cells;
         for (int index = 0; index < CellGrid::kCount; ++index) {
-            if (grid.cell(index).back != before[index]) {
-                around |= ekran(w)->cellRect(index);
-                ++changed;
-            }
+            if (grid.cell(index).back != before[index])
+                cells += ekran(w)->cellRect(index);
         }
         // A piece moving down a row changes cells at its top and bottom edges, all in the
-        // well; what is painted is the rectangle around them and nothing else.
-        QVERIFY(changed > 0);
+        // well; what is painted is those cells and nothing else, not the cells between them.
+        QVERIFY(!cells.isEmpty());
+        QVERIFY(cells.rectCount() > 1);
         QTRY_VERIFY(!recorder.painted.isEmpty());
-        QCOMPARE(recorder.painted, QRegion(around));
+        QCOMPARE(recorder.painted, cells);
+    }
+
+    // During a fast drop the changes of a frame's ticks wait for the frame's one paint, which then
+    // shows the piece where it is, and the cells it passed through on the way are not painted.
+    void a_fast_drop_paints_where_the_piece_is_not_where_it_passed()
+    {
+        WindowUnderTest w;
+        w.window.resize(800, 700);
+        w.window.layOut();
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        std::chrono::nanoseconds now = 1s;
+        w.window.framePacer().setClock([&now] { return now; });
+        w.action("NewGame")->trigger();
+        QTest::keyPress(&w.window, Qt::Key_Down);
+        QCOMPARE(w.tickInterval(), 1);
+        w.timer("Ustaw_Ramkę")->stop();
+        w.window.paintPendingNow();
+        PaintRecorder recorder;
+        ekran(w)->installEventFilter(&recorder);
+
+        const CellGrid& grid = w.window.grid();
+        const auto colours = [&grid] {
+            std::vector<Rgb> all;
+            for (int index = 0; index < CellGrid::kCount; ++index)
+                all.push_back(grid.cell(index).back);
+            return all;
+        };
+        const auto differing = [&](const std::vector<Rgb>& from, const std::vector<Rgb>& to) {
+            QRegion cells;
+            for (int index = 0; index < CellGrid::kCount; ++index) {
+                if (from[index] != to[index])
+                    cells += ekran(w)->cellRect(index);
+            }
+            return cells;
+        };
+        // The first tick after a paint hands its cells over at once; its request to paint is
+        // held back to the frame's end, and so are the changes of the ticks that follow.
+        const std::vector<Rgb> beforeFirst = colours();
+        now += 1ms;
+        w.window.tick();
+        QCoreApplication::processEvents();
+        const std::vector<Rgb> afterFirst = colours();
+        QRegion passed;
+        std::vector<Rgb> last = afterFirst;
+        for (int tick = 0; tick < 6; ++tick) {
+            now += 1ms;
+            w.window.tick();
+            QCoreApplication::processEvents();
+            passed += differing(last, colours());
+            last = colours();
+        }
+        QCOMPARE(recorder.painted, QRegion());
+
+        w.window.paintPendingNow();
+        const QRegion expected = differing(beforeFirst, afterFirst) + differing(afterFirst, last);
+        QCOMPARE(recorder.painted, expected);
+        // The piece fell seven rows: the rows it left behind between its places were passed.
+        QVERIFY(!(passed - expected).isEmpty());
     }
 
     void labels_have_their_captions_places_and_fonts_data()

@@ -175,6 +175,48 @@ private slots:
         QVERIFY(!w.change(QRect(30, 30, 5, 5)));
     }
 
+    // The window hands over what it held back in the hook, which runs once right before each paint
+    // that goes out, however it goes out, and never while the paint waits: what it hands over is
+    // in that same paint.
+    void what_was_held_back_is_handed_over_right_before_the_paint_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QString>("release");
+        QTest::newRow("a paint not held back") << 500 << "none";
+        QTest::newRow("the frame's end") << 1 << "frame end";
+        QTest::newRow("Down released") << 1 << "slower timer";
+        QTest::newRow("paint now") << 1 << "paint now";
+    }
+
+    void what_was_held_back_is_handed_over_right_before_the_paint()
+    {
+        QFETCH(int, interval);
+        QFETCH(QString, release);
+        PacedWindow w(interval);
+        QVERIFY(w.settle());
+        int handedOver = 0;
+        w.pacer->setBeforePaint([&] {
+            ++handedOver;
+            w.child->update(QRect(40, 40, 5, 5));
+        });
+
+        const bool atOnce = w.change(QRect(10, 10, 5, 5), 1ms);
+        QCOMPARE(atOnce, release == "none");
+        if (!atOnce) {
+            QCOMPARE(handedOver, 0);
+            if (release == "frame end")
+                w.now += 17ms;
+            else if (release == "slower timer")
+                w.tickTimer.setInterval(500);
+            else
+                w.pacer->paintNow();
+            QTRY_COMPARE_WITH_TIMEOUT(w.child->paints, 1, 1000);
+        }
+        QCOMPARE(w.child->paints, 1);
+        QCOMPARE(handedOver, 1);
+        QCOMPARE(w.child->painted, QRegion(10, 10, 5, 5) + QRegion(40, 40, 5, 5));
+    }
+
     void the_frame_is_the_screens_refresh_period()
     {
         PacedWindow probe(1);
