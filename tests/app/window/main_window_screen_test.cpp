@@ -34,11 +34,18 @@ void showLaidOut(WindowUnderTest& w)
 
 // The region of the window as the screen shows it, against the same region painted afresh
 // from the window's present state.
+// What the screen shows of the window: of `region` in it, or of all of it.
+QImage onScreen(MainWindow& window, const QRect& region = QRect(0, 0, -1, -1))
+{
+    return window.screen()
+        ->grabWindow(window.winId(), region.x(), region.y(), region.width(), region.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 bool screenShowsPresentState(MainWindow& window, const QRect& region)
 {
-    const QImage onScreen = window.screen()->grabWindow(window.winId(), region.x(), region.y(), region.width(), region.height()).toImage();
-    const QImage present = window.grab(region).toImage();
-    return onScreen.convertToFormat(QImage::Format_RGB32) == present.convertToFormat(QImage::Format_RGB32);
+    return onScreen(window, region) == window.grab(region).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The window's picture once its first layout is shown and nothing waits to be painted.
@@ -49,7 +56,7 @@ void settledPicture(MainWindow& window, QImage& picture)
     QTRY_VERIFY(ekran->isVisible());
     QCoreApplication::processEvents();
     window.paintPendingNow();
-    picture = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    picture = onScreen(window);
 }
 
 QRect inWindow(const MainWindow& window, const PlayArea& ekran, int firstCell, int lastCell)
