@@ -26,6 +26,15 @@ const QColor kBlackPixel(0, 0, 0);
 
 PlayArea* ekran(const WindowUnderTest& w) { return w.window.findChild<PlayArea*>(QStringLiteral("Ekran")); }
 
+// Lays the window out at 800x700 and shows it; false when it is not exposed.
+bool showLaidOut(WindowUnderTest& w)
+{
+    w.window.resize(800, 700);
+    w.window.layOut();
+    w.window.show();
+    return QTest::qWaitForWindowExposed(&w.window);
+}
+
 QPoint boardCentre(int column, int row)
 {
     // 360-twip cells from 2520 across and 360 down: 24 pixels from (168, 24).
@@ -112,10 +121,7 @@ private slots:
     void a_tick_repaints_only_the_cells_it_changes()
     {
         WindowUnderTest w;
-        w.window.resize(800, 700);
-        w.window.layOut();
-        w.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QVERIFY(showLaidOut(w));
         w.action("NewGame")->trigger();
         w.window.tick();
         PaintRecorder recorder;
@@ -147,10 +153,7 @@ private slots:
     void a_fast_drop_paints_where_the_piece_is_not_where_it_passed()
     {
         WindowUnderTest w;
-        w.window.resize(800, 700);
-        w.window.layOut();
-        w.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QVERIFY(showLaidOut(w));
         std::chrono::nanoseconds now = 1s;
         w.window.framePacer().setClock([&now] { return now; });
         w.action("NewGame")->trigger();
