@@ -10,8 +10,6 @@ namespace {
 constexpr int kCreatedCellSize = 375;
 constexpr int kBoardCellSize = 360;
 
-constexpr int kBoardLeft = 2520;
-
 // The preview border follows the window-text colour, which is black.
 constexpr Rgb kWindowTextColor = kBlack;
 

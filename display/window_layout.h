@@ -23,9 +23,11 @@ inline constexpr int kEkranWidth = 6375;
 inline constexpr int kEkranHeight = 7815;
 inline constexpr TwipRect kRamka { 2400, 240, 3855, 7455 };
 inline constexpr int kRamkaPenPixels = 7;
-// Cells of the well and of the next-piece preview stand one pitch apart; the preview's first
-// cell is at kPreviewLeft, kPreviewTop.
+// Cells of the well and of the next-piece preview stand one pitch apart. The well's first column
+// is at kBoardLeft and its row r at kCellPitch * r; the preview's first cell is at kPreviewLeft,
+// kPreviewTop.
 inline constexpr int kCellPitch = 360;
+inline constexpr int kBoardLeft = 2520;
 inline constexpr int kPreviewLeft = 540;
 inline constexpr int kPreviewTop = 2040;
 inline constexpr Rgb kLabelColor { 0, 255, 255 };

@@ -13,6 +13,9 @@
       exit status 1 when there are none. With RUN, only rows of at least RUN such pixels side by
       side count: a window's plain background, not the odd pixel of a picture that shares its
       colour.
+  screen_probe.py cells SHOT X Y PITCH COLUMNS ROWS
+      The colour at the middle of each cell of a grid whose first cell's middle is at X, Y: a
+      line per row of cells, a word per cell, "." for black and RRGGBB in hex for any other.
 """
 import re
 import sys
@@ -139,11 +142,28 @@ def bbox(path, left, top, right, bottom, colour, run=1):
     return 0
 
 
+def cells(path, x, y, pitch, columns, rows):
+    width, height, pixels = read_ppm(path)
+    for row in range(rows):
+        words = []
+        for column in range(columns):
+            px, py = x + column * pitch, y + row * pitch
+            if not (0 <= px < width and 0 <= py < height):
+                sys.exit(f"{path}: cell {column},{row} at {px},{py} lies off the screen")
+            at = (py * width + px) * 3
+            colour = bytes(pixels[at:at + 3])
+            words.append("." if colour == b"\0\0\0" else colour.hex())
+        print(" ".join(words))
+    return 0
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "frame":
         return frame(argv[2])
     if len(argv) == 7 and argv[1] == "well":
         return well(argv[2], *map(int, argv[3:]))
+    if len(argv) == 8 and argv[1] == "cells":
+        return cells(argv[2], *map(int, argv[3:]))
     if len(argv) in (10, 11) and argv[1] == "bbox":
         return bbox(argv[2], *map(int, argv[3:7]), bytes(map(int, argv[7:10])), *map(int, argv[10:]))
     sys.exit(__doc__)
