@@ -15,6 +15,8 @@
 #   is on the screen; xfwm4 and mutter on X11 offer no minimising;
 # - Down held while another window takes the keyboard counts as released, and once the keyboard
 #   is back Left moves the piece;
+# - after a fast drop the well on the screen is the game's well: read paused, it matches the
+#   well painted anew with another cell shape, and after the restore below;
 # - restored (by the window manager on X11, the compositor or the title bar on Wayland), the
 #   window stays restored and the layout follows;
 # - Ctrl+Q answered with Return ends the game with status 0.
@@ -537,6 +539,55 @@ else
     check false "no piece in the well to move with Left"
 fi
 
+# After a fast drop the well on the screen is the game's well. Down is held for a moment (in one
+# xdotool command) and let go, the game is paused (Ctrl+P) and the colours of the well's cells
+# are read; then another cell shape (F5) has every cell painted anew from the game's cells, and
+# they are read again, and once more after the restore below, which paints the whole window anew.
+# drop_and_pause HOLD_MS: a new game, Down held HOLD_MS, then paused; sets paused (0 when the
+# game ended all the same and its box was answered: it then stands still too).
+drop_and_pause() {
+    local deadline
+    xdotool key ctrl+n
+    poll_until 5 fresh_piece || check false "Ctrl+N showed no new piece before a fast drop"
+    xdotool keydown --delay 0 Down sleep "$(printf '0.%03d' "$1")" keyup --delay 0 Down key --delay 0 ctrl+p
+    deadline=$(($(now_ms) + 5000))
+    until well_paused; do
+        if box_open; then
+            x11_log "the game ended within a fast drop of $1 ms"
+            if [[ $desktop_kind == x11 ]]; then xdotool key Return; else xdotool mousemove $(((l + r) / 2)) $((t + 10)) click 1 key Return; fi
+            poll_until 5 eval '! box_open' || x11_fail "the game's end box does not close"
+            click_game
+            poll_until 10 game_active || check false "a click did not give the game's window the keyboard back"
+            paused=0
+            return 0
+        fi
+        (($(now_ms) < deadline)) || x11_fail "neither the pause notice nor a box showed after a fast drop and Ctrl+P"
+    done
+    paused=1
+}
+# well_running: the pause notice is gone.
+well_running() { ! well_paused; }
+paused=0
+for hold in 30 45; do
+    if ((paused)); then
+        xdotool key ctrl+p
+        poll_until 5 well_running || check false "Ctrl+P did not lift the pause"
+    fi
+    drop_and_pause "$hold"
+    well_cells "$x11_workdir/painted.txt"
+    x11_screenshot "$x11_workdir/before_shape.ppm"
+    xdotool key F5
+    poll_until 5 screen_changed "$x11_workdir/before_shape.ppm" || check false "F5 did not change the cells' shape"
+    well_cells "$x11_workdir/repainted.txt"
+    xdotool key F6
+    if cells=$(well_cells_differ "$x11_workdir/painted.txt" "$x11_workdir/repainted.txt"); then
+        check false "after a fast drop of $hold ms the well on the screen differs from the well painted anew (left: as painted during the drop; right: anew): $cells"
+    else
+        x11_log "fast drop of $hold ms: $(grep -o '[0-9a-f]\{6\}' "$x11_workdir/painted.txt" | wc -l) cells lit," \
+            "the same painted anew"
+    fi
+done
+
 # Restored (a double-click on the title on X11), the window keeps that size: the game does not
 # maximise it again, and the layout follows. On Wayland: the button that Qt draws on its title
 # bar where the compositor leaves the decoration to the program (weston, mutter), a
@@ -591,6 +642,18 @@ print("%dx%d %s" % (node["window_rect"]["width"], node["window_rect"]["height"],
         check "[[ \$sway_size == \"\$laid_out floating_con\" ]]" "sway shows the floating window as $sway_size, the layout is for $laid_out"
     fi
     x11_log "restored: laid out for $laid_out (maximised: $maximised)${sway_size:+, sway: $sway_size}"
+fi
+
+# The well of the last fast drop, still standing, painted anew with the whole restored window.
+if x11_stable_screenshot "$well_shot" 10 && x11_find_frame "$well_shot"; then
+    well_cells "$x11_workdir/restored.txt"
+    if cells=$(well_cells_differ "$x11_workdir/painted.txt" "$x11_workdir/restored.txt"); then
+        check false "the well of the last fast drop differs from the well painted anew in the restored window (left: as painted during the drop; right: restored): $cells"
+    else
+        x11_log "the restored window paints the well of the last fast drop as it was"
+    fi
+else
+    x11_log "the restored window shows no whole frame of the well: its cells are not read"
 fi
 
 kill -0 "$game_pid" 2>/dev/null || x11_fail "the game ended"

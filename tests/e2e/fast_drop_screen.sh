@@ -20,16 +20,6 @@ x11_need xrandr "$x11_python"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 
-# well_cells FILE: the colours of the well's cells on a settled screen (screen_probe.py cells),
-# from the frame found on it, into FILE.
-well_cells() {
-    local x y
-    well_find
-    x=$((ekran_x + $(x11_twips_px $((x11_layout[kBoardLeft] + x11_layout[kCellPitch] / 2)))))
-    y=$((ekran_y + $(x11_twips_px $((x11_layout[kCellPitch] * 3 / 2)))))
-    x11_probe cells "$well_shot" "$x" "$y" "$well_pitch" 10 20 >"$1"
-}
-
 # screen_mode NAME: switches the screen to that mode and waits until the window fills it again.
 screen_mode() {
     xrandr --output screen --mode "$1"
@@ -49,23 +39,17 @@ well_find
 # it answers (paused=0): a few upright pieces can reach the top within the stretch, and the keys
 # sent after the game's end went to its box.
 wait_paused() {
-    local deadline=$(($(now_ms) + 5000)) notice
-    read -r -a notice < <(x11_label_box Pauza)
-    while (($(now_ms) < deadline)); do
+    local deadline=$(($(now_ms) + 5000))
+    until well_paused; do
         if [[ -n $(x11_other_windows "$game_pid" "$wid") ]]; then
             xdotool key Return
             x11_wait_no_other_window "$game_pid" "$wid" 10 || x11_fail "a box of the game did not close on Return"
             paused=0
             return 0
         fi
-        x11_screenshot "$well_shot"
-        if x11_probe bbox "$well_shot" "${notice[0]}" "${notice[1]}" $((notice[0] + notice[2] - 1)) \
-            $((notice[1] + notice[3] - 1)) ${x11_layout[kLabelColor]} >/dev/null; then
-            paused=1
-            return 0
-        fi
+        (($(now_ms) < deadline)) || x11_fail "neither the pause notice nor a box showed after Ctrl+P"
     done
-    x11_fail "neither the pause notice nor a box showed after Ctrl+P"
+    paused=1
 }
 
 modes=(1024x768_small "$big_mode")
@@ -81,15 +65,14 @@ for ((round = 0; round < ${#holds[@]}; round++)); do
     screen_mode "${modes[round % 2]}"
     well_cells "$x11_workdir/repainted.txt"
     [[ -z $(x11_other_windows "$game_pid" "$wid") ]] || x11_fail "round $round: a box opened while the game stood still"
-    if ! diff -q "$x11_workdir/painted.txt" "$x11_workdir/repainted.txt" >/dev/null; then
+    if cells=$(well_cells_differ "$x11_workdir/painted.txt" "$x11_workdir/repainted.txt"); then
         x11_fail "round $round: after ${holds[round]} ms of fast drop the well on the screen differs from" \
-            "the well painted anew (left: as painted during the drop; right: anew):" \
-            "$(paste -d'|' "$x11_workdir/painted.txt" "$x11_workdir/repainted.txt")"
+            "the well painted anew (left: as painted during the drop; right: anew):" "$cells"
     fi
     lit=$(grep -o '[0-9a-f]\{6\}' "$x11_workdir/painted.txt" | wc -l)
     x11_log "round $round: Down held ${holds[round]} ms$( ((paused)) || echo ', the game ended'), $lit cells lit," \
         "the same after the repaint"
-    ((paused)) && xdotool key ctrl+p
+    if ((paused)); then xdotool key ctrl+p; fi
 done
 kill -0 "$game_pid" 2>/dev/null || x11_fail "the game ended"
 

@@ -99,3 +99,33 @@ well_label_value() {
     x11_find_frame "$well_shot" || return 0
     x11_ocr "$well_shot" $(x11_label_box "$1") 7 clear-top | tr -cd '0-9'
 }
+
+# well_cells FILE: well_find on a settled screen, then the colour at the middle of each of the
+# well's cells into FILE (screen_probe.py cells: a line per row, "." for black).
+well_cells() {
+    local x y
+    well_find
+    x=$((ekran_x + $(x11_twips_px $((x11_layout[kBoardLeft] + x11_layout[kCellPitch] / 2)))))
+    y=$((ekran_y + $(x11_twips_px $((x11_layout[kCellPitch] * 3 / 2)))))
+    x11_probe cells "$well_shot" "$x" "$y" "$well_pitch" 10 20 >"$1"
+}
+
+# well_cells_differ PAINTED REPAINTED: whether two readings of well_cells differ; prints them
+# side by side when they do.
+well_cells_differ() {
+    cmp -s "$1" "$2" && return 1
+    paste -d'|' "$1" "$2"
+}
+
+# well_paused: whether the pause notice shows, on a new screenshot (well_find must have run).
+# The notice's box reaches into the well's frame, which has the text's colour: only the part
+# left of the frame is looked at.
+well_paused() {
+    local notice right
+    read -r -a notice < <(x11_label_box Pauza)
+    right=$((notice[0] + notice[2] - 1))
+    ((right < frame_l)) || right=$((frame_l - 1))
+    x11_screenshot "$well_shot"
+    x11_probe bbox "$well_shot" "${notice[0]}" "${notice[1]}" "$right" $((notice[1] + notice[3] - 1)) \
+        ${x11_layout[kLabelColor]} >/dev/null
+}
