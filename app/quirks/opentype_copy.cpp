@@ -50,6 +50,11 @@ Copies copiesOf(const QString& family)
 
 QStringList preferOpenTypeCopy(const QStringList& families)
 {
+    return preferOpenTypeCopy(families, [] { return QFontDatabase::families(); });
+}
+
+QStringList preferOpenTypeCopy(const QStringList& families, const std::function<QStringList()>& qtFamilies)
+{
     for (qsizetype first = 0; first < families.size(); ++first) {
         const Copies copies = copiesOf(families[first]);
         if (!copies.installed)
@@ -58,7 +63,7 @@ QStringList preferOpenTypeCopy(const QStringList& families)
             || copies.type1Foundries.contains(copies.openTypeFoundry, Qt::CaseInsensitive))
             return families;
         const QString named = families[first] + QStringLiteral(" [") + copies.openTypeFoundry + QLatin1Char(']');
-        if (!QFontDatabase::families().contains(named, Qt::CaseInsensitive)) {
+        if (!qtFamilies().contains(named, Qt::CaseInsensitive)) {
             qCWarning(lcQuirks, "Qt's font database has no %s: the labels' text is drawn from the copy Qt meets first",
                 qPrintable(named));
             return families;

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace spadorn {
 
 // Debian's URW fonts, Nimbus Sans Narrow among them, hold each face three times: in two Type 1
@@ -18,5 +20,8 @@ namespace spadorn {
 // it is. Needs the application object. Warns, and changes nothing, when Qt's font database
 // does not list the family under that foundry. Guarded by opentype_copy_test.
 QStringList preferOpenTypeCopy(const QStringList& families);
+// The same, with the families of Qt's font database read from qtFamilies, and only where they are
+// needed: tests hand in a list without the OpenType copy.
+QStringList preferOpenTypeCopy(const QStringList& families, const std::function<QStringList()>& qtFamilies);
 
 } // namespace spadorn

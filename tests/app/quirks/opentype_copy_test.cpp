@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace spadorn;
@@ -66,6 +67,16 @@ private slots:
         QVERIFY(!labels.isEmpty());
         for (const QLabel* label : labels)
             QVERIFY2(drawnFromOpenType(label->font()), qPrintable(label->objectName()));
+    }
+
+    void without_the_opentype_copy_in_qt_the_families_stay_and_a_warning_says_so()
+    {
+        const QStringList families { QStringLiteral("MS Sans Serif"), kNarrow };
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Qt's font database has no Nimbus Sans Narrow \\[[^]]+\\]: the labels' "
+                                              "text is drawn from the copy Qt meets first$")));
+        QCOMPARE(preferOpenTypeCopy(families, [] { return QStringList { QStringLiteral("Nimbus Sans Narrow") }; }),
+            families);
     }
 
     void families_without_a_type1_copy_stay_as_they_are_data()
