@@ -545,10 +545,13 @@ fi
 # they are read again, and once more after the restore below, which paints the whole window anew.
 # drop_and_pause HOLD_MS: a new game, Down held HOLD_MS, then paused; sets paused (0 when the
 # game ended all the same and its box was answered: it then stands still too).
+# one_piece: the well holds one piece at most, wherever it is: a new game's first, whose fall a
+# compositor that falls behind for a moment may show only when it is lower down.
+one_piece() { well_read && ((well_lit > 0 && well_lit <= 4 * well_pitch * well_pitch)); }
 drop_and_pause() {
     local deadline
     xdotool key ctrl+n
-    poll_until 5 fresh_piece || check false "Ctrl+N showed no new piece before a fast drop"
+    poll_until 10 one_piece || check false "Ctrl+N showed no new game's piece before a fast drop (lit $well_lit px)"
     xdotool keydown --delay 0 Down sleep "$(printf '0.%03d' "$1")" keyup --delay 0 Down key --delay 0 ctrl+p
     deadline=$(($(now_ms) + 5000))
     until well_paused; do
