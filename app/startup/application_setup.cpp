@@ -4,6 +4,7 @@
 #include "app/quirks/polish_translation.h"
 #include "app/quirks/program_style.h"
 #include "app/quirks/early_session_bus.h"
+#include "app/quirks/idle_paint_threads.h"
 #include "app/quirks/socket_pictures.h"
 #include "app/version.h"
 
@@ -69,6 +70,7 @@ void setUpApplication(QApplication& application)
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.vorlen.Spadorn"));
     installPolishTranslation(application);
     ProgramStyle::install();
+    endIdlePaintThreads();
 }
 
 } // namespace spadorn

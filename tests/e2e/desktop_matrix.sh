@@ -159,6 +159,9 @@ cpu_pct=$(proc_cpu_share "$game_pid" 5)
 rss_mb=$(($(proc_rss_kb "$game_pid") / 1024))
 x11_log "idle: ${cpu_pct} % of a core, ${rss_mb} MB resident"
 check "awk -v c=$cpu_pct -v l=$idle_cpu_limit 'BEGIN { exit !(c <= l) }'" "idle CPU ${cpu_pct} % of a core"
+# The threads that painted the first picture's background have ended in those idle seconds.
+pooled=$(cat /proc/"$game_pid"/task/*/comm 2>/dev/null | grep -c '^Thread (pooled)$' || true)
+check "((pooled == 0))" "idle, the game keeps $pooled pooled thread(s) of its paints"
 
 # game_active: the game's window had the keyboard last, by its own log.
 game_active() { [[ $(grep -o 'window \(in\)\?active' "$game_log" | tail -n1) == 'window active' ]]; }
@@ -660,6 +663,8 @@ else
 fi
 
 kill -0 "$game_pid" 2>/dev/null || x11_fail "the game ended"
+warning=$(grep -E 'pooled thread\(s\) still run' "$game_log" | head -n1 || true)
+check "[[ -z \$warning ]]" "the game warned: $warning"
 [[ $desktop_kind == x11 ]] && { timeout 10 xdotool windowactivate --sync "$wid" || true; }
 poll_until 10 game_active || x11_fail "the game's window does not have the keyboard at the end"
 xdotool key ctrl+q

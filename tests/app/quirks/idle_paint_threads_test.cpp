@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The threads that the painter shares a large fill out to end once the paint is done.
+#include "app_test_support.h"
+
+#include "app/quirks/idle_paint_threads.h"
+
+#include <QMutex>
+#include <QSemaphore>
+#include <QThreadPool>
+
+using namespace spadorn;
+using spadorn::test::WindowUnderTest;
+
+namespace {
+
+// What the answers warn in their category, caught as it comes.
+class QuirkWarnings {
+public:
+    QuirkWarnings() { s_previous = qInstallMessageHandler(&QuirkWarnings::handle); }
+    ~QuirkWarnings() { qInstallMessageHandler(s_previous); }
+
+    static QStringList taken()
+    {
+        QMutexLocker lock(&s_mutex);
+        return s_caught;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg && qstrcmp(context.category, "spadorn.quirks") == 0) {
+            QMutexLocker lock(&s_mutex);
+            s_caught.append(message);
+            return;
+        }
+        s_previous(type, context, message);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_mutex;
+    static inline QStringList s_caught;
+};
+
+} // namespace
+
+class IdlePaintThreadsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The background's smooth stretch of the first picture.
+    void the_first_picture_keeps_no_idle_thread()
+    {
+        WindowUnderTest w;
+        w.window.resize(1024, 768);
+        w.window.layOut();
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        w.window.paintPendingNow();
+        // What the answer leans on: the painter shared the paint out to the pool's threads.
+        QVERIFY(!pooledThreads().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(pooledThreads().isEmpty(), 3 * kIdlePaintThreadTime.count());
+    }
+
+    // Threads of a pool that keeps them, as if the painter used one out of the answer's reach.
+    void pooled_threads_that_stay_are_reported()
+    {
+        QThreadPool keeping;
+        keeping.setExpiryTimeout(-1);
+        QSemaphore ran;
+        keeping.start([&ran] { ran.release(); });
+        // Not waitForDone(): it ends the pool's threads.
+        QVERIFY(ran.tryAcquire(1, 5000));
+        QuirkWarnings warnings;
+        checkPooledThreadsEnd(std::chrono::milliseconds(20));
+        QTRY_COMPARE(QuirkWarnings::taken(),
+            QStringList { QStringLiteral(
+                "1 pooled thread(s) still run 20 ms after they were seen: the painter's idle threads are not ended") });
+    }
+};
+
+SPADORN_TEST_MAIN(IdlePaintThreadsTest)
+#include "idle_paint_threads_test.moc"
