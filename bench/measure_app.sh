@@ -8,6 +8,9 @@
 #   idle       CPU share of one core over a quiet stretch after start-up (all threads), and VmRSS;
 #              both the medians of SETTLE_LAUNCHES (3) launches, the game's and the bare window's
 #              taken by turns: single launches of one program differ by more than the two do;
+#              and the idle floor, the lowest share of a single second in those launches: the
+#              machine's own spells of load (seconds to a minute long, on a virtual machine up to
+#              half as much again, in either program) only ever add to a second's share;
 #   fast drop  with Down held, whole ticks per second, CPU µs per tick (the process's own figure,
 #              all threads) and µs of the X server's CPU per tick. The game is spadorn_probe: the
 #              game's window running a game that never ends; the bare window just counts its timer.
@@ -18,7 +21,7 @@
 # It prints medians and spread (lowest-highest) of every figure, the paired ratios game/bare, and
 # as its last line:
 #   RATIOS fastdrop_rows_per_s=<game ticks per second / 1000> cpu_per_tick=<game/bare>
-#          xserver_per_tick_us=<µs> idle_cpu=<game/bare> rss=<game/bare> settled=<game/bare>
+#          xserver_per_tick_us=<µs> idle_cpu=<game/bare, idle floors> rss=<game/bare> settled=<game/bare>
 #          key_to_pixels_ms=... key_to_pixels_p95_ms=... fastdrop_slide_ms=...
 # (one line). Ratios are medians of the per-round ratios; the key figures come from
 # bench/key_latency.sh, whose tables are printed before the game's.
@@ -75,15 +78,21 @@ launch_settled() {
     settled=$((last - launched_ms))
 }
 
-# startup_idle NAME BINARY CAPTION: "SETTLED_MS IDLE_CPU_PERCENT RSS_MB".
+# startup_idle NAME BINARY CAPTION: "SETTLED_MS IDLE_CPU_PERCENT RSS_MB LOWEST_SECOND_PERCENT".
 startup_idle() {
-    local cpu0 cpu1 t0 t1
+    local cpu0 cpu1 t0 t1 c ms second lowest=
     launch_settled "$@"
     cpu0=$(task_cpu_ns "$pid") t0=$(now_ms)
-    sleep "$idle_seconds"
-    cpu1=$(task_cpu_ns "$pid") t1=$(now_ms)
+    c=$cpu0 ms=$t0
+    for ((second = 0; second < idle_seconds; second++)); do
+        sleep 1
+        cpu1=$(task_cpu_ns "$pid") t1=$(now_ms)
+        lowest=$(awk -v c=$((cpu1 - c)) -v ms=$((t1 - ms)) -v low="$lowest" \
+            'BEGIN { share = 100 * c / 1e6 / ms; printf "%.3f\n", (low == "" || share < low) ? share : low }')
+        c=$cpu1 ms=$t1
+    done
     result=$(awk -v c=$((cpu1 - cpu0)) -v ms=$((t1 - t0)) -v rss="$(proc_rss_kb "$pid")" -v settled="$settled" \
-        'BEGIN { printf "%d %.2f %.1f\n", settled, 100 * c / 1e6 / ms, rss / 1024 }')
+        -v lowest="$lowest" 'BEGIN { printf "%d %.2f %.1f %s\n", settled, 100 * c / 1e6 / ms, rss / 1024, lowest }')
     x11_stop_pid "$pid"
 }
 
@@ -144,8 +153,8 @@ add() { values[$1]="${values[$1]:-} $2"; }
 # round's medians; the settled figure also under PREFIX_single.
 start_once() {
     startup_idle "$2" "$3" "$4"
-    read -r s c r <<<"$result"
-    add "${1}_round_settled" "$s"; add "${1}_round_idle" "$c"; add "${1}_round_rss" "$r"
+    read -r s c r l <<<"$result"
+    add "${1}_round_settled" "$s"; add "${1}_round_idle" "$c"; add "${1}_round_rss" "$r"; add "${1}_round_floor" "$l"
     add "${1}_single" "$s"
 }
 
@@ -159,6 +168,10 @@ measure() {
         add "${prefix}_$figure" "$(median_of "${values[${prefix}_round_$figure]}")"
         values[${prefix}_round_$figure]=
     done
+    # The idle floor: the lowest second of them all.
+    read -r _ lowest _ <<<"$(stats ${values[${prefix}_round_floor]})"
+    add "${prefix}_floor" "$lowest"
+    values[${prefix}_round_floor]=
     fast_drop "$name" "$drop_binary" "$caption"
     read -r t u x <<<"$result"
     add "${prefix}_rate" "$t"; add "${prefix}_cpu" "$u"; add "${prefix}_x" "$x"
@@ -192,7 +205,8 @@ ratio_cell() { cell "$(ratios "$1" "$2")"; }
 
 echo
 echo "$rounds paired rounds; median [lowest-highest]; ratios are medians of the per-round ratios;"
-echo "settled and idle: each round's figures are the medians of its $settle_launches launches of each program"
+echo "settled and idle: each round's figures are the medians of its $settle_launches launches of each program;"
+echo "idle floor: the lowest share of a single second in them"
 # figure_row CAPTION KEY: the game's, the bare window's and their ratios' figures recorded under KEY.
 figure_row() {
     row "$1" "$(cell "${values[g_$2]}")" "$(cell "${values[b_$2]}")" "$(ratio_cell "${values[g_$2]}" "${values[b_$2]}")"
@@ -201,6 +215,7 @@ row "figure" "game" "bare window" "game/bare"
 figure_row "settled picture after launch (ms)" settled
 row "  single launches (ms)" "$(cell "${values[g_single]}")" "$(cell "${values[b_single]}")"
 figure_row "idle ${idle_seconds} s: CPU of one core (%)" idle
+figure_row "idle floor: lowest second (%)" floor
 figure_row "idle: VmRSS (MB)" rss
 figure_row "fast drop: ticks per second" rate
 figure_row "fast drop: CPU per tick (us)" cpu
@@ -210,6 +225,6 @@ printf 'RATIOS fastdrop_rows_per_s=%.3f cpu_per_tick=%.2f xserver_per_tick_us=%.
     "$(awk -v r="$(median_of "${values[g_rate]}")" 'BEGIN { print r / 1000 }')" \
     "$(median_of "$(ratios "${values[g_cpu]}" "${values[b_cpu]}")")" \
     "$(median_of "${values[g_x]}")" \
-    "$(median_of "$(ratios "${values[g_idle]}" "${values[b_idle]}")")" \
+    "$(median_of "$(ratios "${values[g_floor]}" "${values[b_floor]}")")" \
     "$(median_of "$(ratios "${values[g_rss]}" "${values[b_rss]}")")" \
     "$(median_of "$(ratios "${values[g_settled]}" "${values[b_settled]}")")" "$(tail -n1 "$x11_workdir/keys.txt" | sed 's/^KEYS //')"
