@@ -4,7 +4,6 @@
 
 #include "app/quirks/idle_paint_threads.h"
 
-#include <QMutex>
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -13,32 +12,24 @@ using spadorn::test::WindowUnderTest;
 
 namespace {
 
-// What the answers warn in their category, caught as it comes.
+// What the answers warn in their category (on the main thread), caught as it comes.
 class QuirkWarnings {
 public:
     QuirkWarnings() { s_previous = qInstallMessageHandler(&QuirkWarnings::handle); }
     ~QuirkWarnings() { qInstallMessageHandler(s_previous); }
 
-    static QStringList taken()
-    {
-        QMutexLocker lock(&s_mutex);
-        return s_caught;
-    }
+    static inline QStringList caught;
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        if (type == QtWarningMsg && qstrcmp(context.category, "spadorn.quirks") == 0) {
-            QMutexLocker lock(&s_mutex);
-            s_caught.append(message);
-            return;
-        }
-        s_previous(type, context, message);
+        if (type == QtWarningMsg && qstrcmp(context.category, "spadorn.quirks") == 0)
+            caught.append(message);
+        else
+            s_previous(type, context, message);
     }
 
     static inline QtMessageHandler s_previous = nullptr;
-    static inline QMutex s_mutex;
-    static inline QStringList s_caught;
 };
 
 } // namespace
@@ -72,7 +63,7 @@ private slots:
         QVERIFY(ran.tryAcquire(1, 5000));
         QuirkWarnings warnings;
         checkPooledThreadsEnd(std::chrono::milliseconds(20));
-        QTRY_COMPARE(QuirkWarnings::taken(),
+        QTRY_COMPARE(QuirkWarnings::caught,
             QStringList { QStringLiteral(
                 "1 pooled thread(s) still run 20 ms after they were seen: the painter's idle threads are not ended") });
     }
