@@ -87,6 +87,15 @@ struct WindowUnderTest {
     int tickInterval() const { return timer("Czas")->interval(); }
 };
 
+// Lays the window out at `size` and shows it; false when it is not exposed.
+inline bool showLaidOut(WindowUnderTest& w, QSize size = { 800, 700 })
+{
+    w.window.resize(size);
+    w.window.layOut();
+    w.window.show();
+    return QTest::qWaitForWindowExposed(&w.window);
+}
+
 // The cells of a layer that hold a value, as (column, row) pairs in column-major order.
 inline std::vector<std::pair<int, int>> occupied(const Layer& layer)
 {

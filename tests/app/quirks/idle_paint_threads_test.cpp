@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 using namespace spadorn;
+using spadorn::test::showLaidOut;
 using spadorn::test::WindowUnderTest;
 
 namespace {
@@ -42,10 +43,7 @@ private slots:
     void the_first_picture_keeps_no_idle_thread()
     {
         WindowUnderTest w;
-        w.window.resize(1024, 768);
-        w.window.layOut();
-        w.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QVERIFY(showLaidOut(w, { 1024, 768 }));
         w.window.paintPendingNow();
         // What the answer leans on: the painter shared the paint out to the pool's threads.
         QVERIFY(!pooledThreads().isEmpty());

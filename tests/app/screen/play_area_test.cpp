@@ -26,15 +26,6 @@ const QColor kBlackPixel(0, 0, 0);
 
 PlayArea* ekran(const WindowUnderTest& w) { return w.window.findChild<PlayArea*>(QStringLiteral("Ekran")); }
 
-// Lays the window out at 800x700 and shows it; false when it is not exposed.
-bool showLaidOut(WindowUnderTest& w)
-{
-    w.window.resize(800, 700);
-    w.window.layOut();
-    w.window.show();
-    return QTest::qWaitForWindowExposed(&w.window);
-}
-
 QPoint boardCentre(int column, int row)
 {
     // 360-twip cells from 2520 across and 360 down: 24 pixels from (168, 24).

@@ -22,14 +22,14 @@ MainWindow::RandomSource alternatingKinds()
     return [n = 0]() mutable { return (n++ % 2) ? 0.2 : 0.0; };
 }
 
-void showLaidOut(WindowUnderTest& w)
+// The window laid out at 1024x768 and shown; false when it is not exposed.
+bool showOnScreen(WindowUnderTest& w)
 {
-    w.window.resize(1024, 768);
-    w.window.layOut();
-    w.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    if (!showLaidOut(w, { 1024, 768 }))
+        return false;
     // Whatever was pending from start-up reaches the screen now.
     QCoreApplication::processEvents();
+    return true;
 }
 
 // The region of the window as the screen shows it, against the same region painted afresh
@@ -82,7 +82,7 @@ private slots:
     void screen_is_up_to_date_when_the_game_over_box_opens()
     {
         WindowUnderTest w(alternatingKinds());
-        showLaidOut(w);
+        QVERIFY(showOnScreen(w));
         const auto* ekran = w.window.findChild<PlayArea*>(QStringLiteral("Ekran"));
         const QRect preview = inWindow(w.window, *ekran, CellGrid::kBoardCount, CellGrid::kCount - 1);
         const QRect board = inWindow(w.window, *ekran, 0, CellGrid::kBoardCount - 1);
@@ -121,7 +121,7 @@ private slots:
     {
         QFETCH(QString, item);
         WindowUnderTest w(alternatingKinds());
-        showLaidOut(w);
+        QVERIFY(showOnScreen(w));
         const auto* ekran = w.window.findChild<PlayArea*>(QStringLiteral("Ekran"));
         const QRect board = inWindow(w.window, *ekran, 0, CellGrid::kBoardCount - 1);
         w.action("NewGame")->trigger();
@@ -251,7 +251,7 @@ private slots:
         QFETCH(bool, gameStarted);
         QFETCH(bool, paused);
         WindowUnderTest w;
-        showLaidOut(w);
+        QVERIFY(showOnScreen(w));
         if (gameStarted)
             w.action("NewGame")->trigger();
         if (paused)
@@ -284,7 +284,7 @@ private slots:
     void focus_changes_paint_nothing()
     {
         WindowUnderTest w;
-        showLaidOut(w);
+        QVERIFY(showOnScreen(w));
         w.window.paintPendingNow();
         QCoreApplication::processEvents();
         EventCounter paints(QEvent::Paint);
@@ -302,7 +302,7 @@ private slots:
     void well_and_preview_have_names_in_the_play_area()
     {
         WindowUnderTest w;
-        showLaidOut(w);
+        QVERIFY(showOnScreen(w));
         auto* ekran = w.window.findChild<PlayArea*>(QStringLiteral("Ekran"));
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(ekran);
         QVERIFY(face);
