@@ -100,11 +100,16 @@ well_label_value() {
     x11_ocr "$well_shot" $(x11_label_box "$1") 7 clear-top | tr -cd '0-9'
 }
 
-# well_cells FILE: well_find on a settled screen, then the colour at the middle of each of the
-# well's cells into FILE (screen_probe.py cells: a line per row, "." for black).
+# well_cells FILE: well_find on a settled screen, then well_shot_cells FILE.
 well_cells() {
-    local x y
     well_find
+    well_shot_cells "$1"
+}
+
+# well_shot_cells FILE: the colour at the middle of each of the well's cells on the last
+# screenshot into FILE (screen_probe.py cells: a line per row, "." for black).
+well_shot_cells() {
+    local x y
     x=$((ekran_x + $(x11_twips_px $((x11_layout[kBoardLeft] + x11_layout[kCellPitch] / 2)))))
     y=$((ekran_y + $(x11_twips_px $((x11_layout[kCellPitch] * 3 / 2)))))
     x11_probe cells "$well_shot" "$x" "$y" "$well_pitch" 10 20 >"$1"
