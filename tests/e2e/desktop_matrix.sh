@@ -57,7 +57,7 @@ check() {
 # on X11, wid.
 game_start() {
     game_log=$x11_workdir/game-$1.log
-    local env=(env "QT_LOGGING_RULES=spadorn.layout.debug=true;spadorn.quirks.debug=true;spadorn.focus.debug=true") deadline
+    local env=(env "QT_LOGGING_RULES=spadorn.layout.debug=true;spadorn.quirks.debug=true;spadorn.focus.debug=true")
     [[ -z ${2:-} ]] || env+=(WAYLAND_DEBUG=client)
     if [[ $desktop_kind == x11 ]]; then
         # env hands its PID on to the game.
@@ -67,12 +67,9 @@ game_start() {
         desktop_launch "$game_log" "${env[@]}" "$game"
         game_pid=$x11_last_pid game_waitable_pid=$desktop_waitable_pid
     fi
-    deadline=$(($(now_ms) + 30000))
-    until grep -q 'laid out for' "$game_log" && x11_stable_screenshot "$well_shot" 5 &&
-        x11_probe frame "$well_shot" >/dev/null; do
-        kill -0 "$game_pid" 2>/dev/null || x11_fail "the game ended at start: $(tail -n 20 "$game_log")"
-        (($(now_ms) < deadline)) || x11_fail "no play area within 30 s; output: $(tail -n 20 "$game_log")"
-    done
+    poll_until 30 eval 'x11_running "$game_pid" "the game" "$game_log" && grep -q "laid out for" "$game_log" &&
+        x11_stable_screenshot "$well_shot" 5 && x11_probe frame "$well_shot" >/dev/null' ||
+        x11_fail "no play area within 30 s; output: $(tail -n 20 "$game_log")"
 }
 
 # The window's client area on the screen, "X Y W H": X11 reads the window, on Wayland the game
@@ -81,23 +78,24 @@ game_area() {
     if [[ $desktop_kind == x11 ]]; then x11_geometry "$wid"; else echo "$desktop_area"; fi
 }
 
+# opened_maximised: the game's window (X11) is maximised and fills the area; sets x y w h,
+# fl fr ft fb and state, as check_opened reports them.
+opened_maximised() {
+    read -r x y w h < <(x11_geometry "$wid")
+    read -r fl fr ft fb < <(x11_frame_extents "$wid")
+    state=$(x11_net_wm_state "$wid")
+    x11_is_maximised "$wid" && ((w + fl + fr >= area_w - 2 && h + ft + fb >= area_h * 85 / 100 &&
+        x - fl >= 0 && y - ft >= 0 && x + w + fr <= area_w && y + h + fb <= area_h))
+}
+
 # check_opened N: the window of start N is maximised (tiled on sway), fills the area and was
 # laid out once at that size; on Wayland it asked for the maximised state once.
 check_opened() {
-    local n=$1 deadline x y w h fl fr ft fb sizes requests state= warning
-    deadline=$(($(now_ms) + 10000))
-    while [[ $desktop_kind == x11 ]]; do
-        read -r x y w h < <(x11_geometry "$wid")
-        read -r fl fr ft fb < <(x11_frame_extents "$wid")
-        state=$(x11_net_wm_state "$wid")
-        x11_is_maximised "$wid" && ((w + fl + fr >= area_w - 2 && h + ft + fb >= area_h * 85 / 100 &&
-            x - fl >= 0 && y - ft >= 0 && x + w + fr <= area_w && y + h + fb <= area_h)) && break
-        if (($(now_ms) >= deadline)); then
-            check false "start $n: window ${w}x${h}+${x}+${y} (frame $fl $fr $ft $fb), state \"$state\", not maximised on ${area_w}x${area_h}"
-            return
-        fi
-        sleep 0.05
-    done
+    local n=$1 x y w h fl fr ft fb sizes requests state= warning
+    if [[ $desktop_kind == x11 ]] && ! poll_until 10 opened_maximised; then
+        check false "start $n: window ${w}x${h}+${x}+${y} (frame $fl $fr $ft $fb), state \"$state\", not maximised on ${area_w}x${area_h}"
+        return
+    fi
     sizes=$(sed -n 's/.*laid out for \([0-9x]*\).*/\1/p' "$game_log" | sort -u | tr '\n' ' ')
     if [[ $desktop_kind == wayland ]]; then
         # The background reaches both sides of the output: the window fills it.
@@ -239,44 +237,44 @@ box_title_band() {
 # check_title NAME TITLE: the open box's title reads whole where the desktop draws it.
 check_title() {
     local name=$1 title=$2 band shot=$x11_workdir/title-$1.ppm expected=$x11_workdir/title-$1.txt
-    local read_file=$x11_workdir/title-$1-read.txt option text= crop x y w h status
-    local deadline=$(($(now_ms) + 5000))
+    local read_file=$x11_workdir/title-$1-read.txt text= status
     printf '%s\n' "$title" >"$expected"
     # A window manager may draw the title bar a moment after the box is mapped and placed: the
     # screen is read again until the title reads whole or the time is up.
-    while :; do
-        x11_stable_screenshot "$shot" 5 || true
-        status=0
-        band=$(box_title_band) || status=$?
-        if ((status == 2)); then
-            x11_log "$name box reaches into the game's own bars: its title not read"
-            return
-        fi
+    if ! poll_every 0.2 5 title_read; then
         if ((status == 0)); then
-            read -r x y w h <<<"$band"
-            # Dark text on a light bar, or light text on a dark one; the whole bar, or the bar
-            # without its icon and buttons, which OCR may read as letters glued to the title.
-            for crop in "$x $y $w $h" "$((x + 24)) $y $((w - 24 - 86)) $h"; do
-                for option in plain negate; do
-                    text=$(x11_ocr "$shot" $crop 7 $option)
-                    printf '%s\n' "$text" >"$read_file"
-                    if "$x11_python" "$here/screen_text.py" compare "$expected" "$read_file" extra >/dev/null; then
-                        x11_log "$name box title reads whole: \"$text\" (title bar $band)"
-                        return
-                    fi
-                done
-            done
+            check false "$name box title \"$title\" does not read whole in its title bar ($band): \"$text\""
+        else
+            check false "$name: no title bar of the box found"
         fi
-        if (($(now_ms) >= deadline)); then
-            if ((status == 0)); then
-                check false "$name box title \"$title\" does not read whole in its title bar ($band): \"$text\""
-            else
-                check false "$name: no title bar of the box found"
-            fi
-            return
-        fi
-        sleep 0.2
+    elif ((status == 2)); then
+        x11_log "$name box reaches into the game's own bars: its title not read"
+    else
+        x11_log "$name box title reads whole: \"$text\" (title bar $band)"
+    fi
+}
+
+# title_read: one reading of the open box's title for check_title (shot, expected, read_file);
+# true when it reads whole or the box reaches into the game's own bars (status 2); sets status,
+# band and text.
+title_read() {
+    local option crop x y w h
+    x11_stable_screenshot "$shot" 5 || true
+    status=0
+    band=$(box_title_band) || status=$?
+    ((status != 2)) || return 0
+    ((status == 0)) || return 1
+    read -r x y w h <<<"$band"
+    # Dark text on a light bar, or light text on a dark one; the whole bar, or the bar without
+    # its icon and buttons, which OCR may read as letters glued to the title.
+    for crop in "$x $y $w $h" "$((x + 24)) $y $((w - 24 - 86)) $h"; do
+        for option in plain negate; do
+            text=$(x11_ocr "$shot" $crop 7 $option)
+            printf '%s\n' "$text" >"$read_file"
+            "$x11_python" "$here/screen_text.py" compare "$expected" "$read_file" extra >/dev/null && return 0
+        done
     done
+    return 1
 }
 
 # kwin_script NAME JS: runs a KWin script (KWin's scripting over D-Bus); what it prints goes to
@@ -358,7 +356,7 @@ for (var i = 0; i < c.length; i++) if (c[i].caption == '$3') { c[i].minimized = 
 # over the game, titled TITLE; with "minimise", the box is minimised and must come back; after a
 # click on the game ANSWER must still close it.
 check_box() {
-    local name=$1 keys=$2 answer=$3 title=$4 minimise=${5:-} deadline l t r b centre_x centre_y
+    local name=$1 keys=$2 answer=$3 title=$4 minimise=${5:-} l t r b centre_x centre_y
     read -r gx gy gw gh < <(game_area)
     local key last=${keys##* }
     for key in $keys; do
@@ -409,19 +407,15 @@ check_box() {
     # keyboard may move to the game's window and back to the box, or not move at all.
     sleep 0.3
     xdotool key "$answer"
-    deadline=$(($(now_ms) + 5000))
-    while read -r l t r b < <(box_geometry) && ((r - l > 60)); do
-        if (($(now_ms) >= deadline)); then
-            check false "$name: after a click on the game, $answer did not close the box"
-            # Give the box the keyboard some other way, so that the run can go on.
-            [[ $desktop_kind == x11 ]] || xdotool mousemove $((area_x + area_w + 20)) $((t + 20)) mousemove $(((l + r) / 2)) $((t + 20)) click 1
-            xdotool key "$answer"
-            poll_until 5 eval '! box_open' || x11_fail "$name: the box does not close"
-            poll_until 5 game_active || true
-            return
-        fi
-        sleep 0.1
-    done
+    if ! poll_every 0.1 5 eval '! box_open'; then
+        check false "$name: after a click on the game, $answer did not close the box"
+        # Give the box the keyboard some other way, so that the run can go on.
+        [[ $desktop_kind == x11 ]] || xdotool mousemove $((area_x + area_w + 20)) $((t + 20)) mousemove $(((l + r) / 2)) $((t + 20)) click 1
+        xdotool key "$answer"
+        poll_until 5 eval '! box_open' || x11_fail "$name: the box does not close"
+        poll_until 5 game_active || true
+        return
+    fi
     x11_log "$name box: $answer closed it after a click on the game"
     # The desktop hands the keyboard back to the game's window after the box is gone.
     poll_until 10 activated_since "$activated" || check false "$name: after the box closed the game's window did not get the keyboard back"
@@ -552,24 +546,20 @@ fi
 # compositor that falls behind for a moment may show only when it is lower down.
 one_piece() { well_read && ((well_lit > 0 && well_lit <= 4 * well_pitch * well_pitch)); }
 drop_and_pause() {
-    local deadline
+    local ended=0
     xdotool key ctrl+n
     poll_until 10 one_piece || check false "Ctrl+N showed no new game's piece before a fast drop (lit $well_lit px)"
     xdotool keydown --delay 0 Down sleep "$(printf '0.%03d' "$1")" keyup --delay 0 Down key --delay 0 ctrl+p
-    deadline=$(($(now_ms) + 5000))
-    until well_paused; do
-        if box_open; then
-            x11_log "the game ended within a fast drop of $1 ms"
-            if [[ $desktop_kind == x11 ]]; then xdotool key Return; else xdotool mousemove $(((l + r) / 2)) $((t + 10)) click 1 key Return; fi
-            poll_until 5 eval '! box_open' || x11_fail "the game's end box does not close"
-            click_game
-            poll_until 10 game_active || check false "a click did not give the game's window the keyboard back"
-            paused=0
-            return 0
-        fi
-        (($(now_ms) < deadline)) || x11_fail "neither the pause notice nor a box showed after a fast drop and Ctrl+P"
-    done
+    poll_every 0 5 eval 'well_paused || { box_open && ended=1; }' ||
+        x11_fail "neither the pause notice nor a box showed after a fast drop and Ctrl+P"
     paused=1
+    ((ended)) || return 0
+    x11_log "the game ended within a fast drop of $1 ms"
+    if [[ $desktop_kind == x11 ]]; then xdotool key Return; else xdotool mousemove $(((l + r) / 2)) $((t + 10)) click 1 key Return; fi
+    poll_until 5 eval '! box_open' || x11_fail "the game's end box does not close"
+    click_game
+    poll_until 10 game_active || check false "a click did not give the game's window the keyboard back"
+    paused=0
 }
 # well_running: the pause notice is gone.
 well_running() { ! well_paused; }

@@ -55,19 +55,20 @@ next_shot() { shot_no=$((shot_no + 1)); printf '%s/shot%02d-%s.ppm' "$x11_workdi
 # wait_for_piece LABEL TIMEOUT_S CONDITION: screenshots until the piece in the well satisfies
 # CONDITION (an arithmetic expression over colour, count, minx, maxx, miny, maxy); sets those.
 wait_for_piece() {
-    local label=$1 deadline=$(($(now_ms) + $2 * 1000)) condition=$3 shot
-    while :; do
-        shot=$(next_shot "$label")
-        x11_stable_screenshot "$shot" 5 || true
-        read -r colour count minx maxx miny maxy nonblack < <(well_piece "$shot" $interior)
-        # A piece cell is a 24 x 24 square (or a circle in it): at least a few hundred pixels.
-        if ((count >= 200)) && (($condition)); then
-            x11_log "$label: colour ${x11_palette[colour - 1]} ($count px) in columns $minx-$maxx, rows $miny-$maxy"
-            return 0
-        fi
-        (($(now_ms) < deadline)) ||
-            x11_fail "$label: not seen within $2 s (last: colour $colour, $count px, x $minx-$maxx; $shot)"
-    done
+    local label=$1 condition=$3 shot
+    poll_every 0 "$2" piece_seen ||
+        x11_fail "$label: not seen within $2 s (last: colour $colour, $count px, x $minx-$maxx; $shot)"
+    x11_log "$label: colour ${x11_palette[colour - 1]} ($count px) in columns $minx-$maxx, rows $miny-$maxy"
+}
+
+# piece_seen: one settled screenshot of wait_for_piece (label, condition); sets shot and the
+# piece's figures; true when its CONDITION holds.
+piece_seen() {
+    shot=$(next_shot "$label")
+    x11_stable_screenshot "$shot" 5 || true
+    read -r colour count minx maxx miny maxy nonblack < <(well_piece "$shot" $interior)
+    # A piece cell is a 24 x 24 square (or a circle in it): at least a few hundred pixels.
+    ((count >= 200)) && (($condition))
 }
 
 x11_start 1024x768x24

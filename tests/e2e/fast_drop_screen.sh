@@ -39,17 +39,14 @@ well_find
 # it answers (paused=0): a few upright pieces can reach the top within the stretch, and the keys
 # sent after the game's end went to its box.
 wait_paused() {
-    local deadline=$(($(now_ms) + 5000))
-    until well_paused; do
-        if [[ -n $(x11_other_windows "$game_pid" "$wid") ]]; then
-            xdotool key Return
-            x11_wait_no_other_window "$game_pid" "$wid" 10 || x11_fail "a box of the game did not close on Return"
-            paused=0
-            return 0
-        fi
-        (($(now_ms) < deadline)) || x11_fail "neither the pause notice nor a box showed after Ctrl+P"
-    done
+    local ended=0
+    poll_every 0 5 eval 'well_paused || { [[ -n $(x11_other_windows "$game_pid" "$wid") ]] && ended=1; }' ||
+        x11_fail "neither the pause notice nor a box showed after Ctrl+P"
     paused=1
+    ((ended)) || return 0
+    xdotool key Return
+    x11_wait_no_other_window "$game_pid" "$wid" 10 || x11_fail "a box of the game did not close on Return"
+    paused=0
 }
 
 modes=(1024x768_small "$big_mode")

@@ -32,24 +32,13 @@ well_read() {
 }
 
 # well_wait_lit TIMEOUT_S: waits until something shows in the well.
-well_wait_lit() {
-    local deadline=$(($(now_ms) + $1 * 1000))
-    while :; do
-        well_read
-        ((well_lit > 0)) && return 0
-        (($(now_ms) < deadline)) || return 1
-    done
-}
+well_wait_lit() { poll_every 0 "$1" eval 'well_read && ((well_lit > 0))'; }
 
 # well_wait_left CONDITION TIMEOUT_S: waits until the first lit column (well_left) satisfies
 # the arithmetic CONDITION.
 well_wait_left() {
-    local deadline=$(($(now_ms) + $2 * 1000))
-    while :; do
-        well_read
-        ((well_lit > 0)) && (($1)) && return 0
-        (($(now_ms) < deadline)) || return 1
-    done
+    local condition=$1
+    poll_every 0 "$2" eval 'well_read && ((well_lit > 0)) && (($condition))'
 }
 
 # well_fall_rate PID WID MILLISECONDS: watches the well for the given time and prints the rows
