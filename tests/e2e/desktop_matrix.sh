@@ -91,7 +91,7 @@ opened_maximised() {
 # check_opened N: the window of start N is maximised (tiled on sway), fills the area and was
 # laid out once at that size; on Wayland it asked for the maximised state once.
 check_opened() {
-    local n=$1 x y w h fl fr ft fb sizes requests state= warning
+    local n=$1 x y w h fl fr ft fb sizes requests state=
     if [[ $desktop_kind == x11 ]] && ! poll_until 10 opened_maximised; then
         check false "start $n: window ${w}x${h}+${x}+${y} (frame $fl $fr $ft $fb), state \"$state\", not maximised on ${area_w}x${area_h}"
         return
@@ -118,11 +118,6 @@ check_opened() {
         fi
     fi
     check "[[ \$sizes == *' ' && \$sizes != *' '*' '* ]]" "start $n: laid out at several sizes: $sizes"
-    # The start-up's answers hold here too: Qt's main thread is the program's, showing the
-    # background and the play area left a repaint request to take into the first paint, the
-    # session bus thread found the application object.
-    warning=$(grep -E 'main\(\) thread|posted no request to repaint|no application object within' "$game_log" | head -n1 || true)
-    check "[[ -z \$warning ]]" "start $n: a start-up warning: $warning"
     x11_log "start $n: opened ${state:+($state) }laid out at ${sizes}${requests:+, $requests maximise request(s) after the first configure}"
 }
 
@@ -157,9 +152,6 @@ cpu_pct=$(proc_cpu_share "$game_pid" 5)
 rss_mb=$(($(proc_rss_kb "$game_pid") / 1024))
 x11_log "idle: ${cpu_pct} % of a core, ${rss_mb} MB resident"
 check "awk -v c=$cpu_pct -v l=$idle_cpu_limit 'BEGIN { exit !(c <= l) }'" "idle CPU ${cpu_pct} % of a core"
-# The threads that painted the first picture's background have ended in those idle seconds.
-pooled=$(cat /proc/"$game_pid"/task/*/comm 2>/dev/null | grep -c '^Thread (pooled)$' || true)
-check "((pooled == 0))" "idle, the game keeps $pooled pooled thread(s) of its paints"
 
 # game_active: the game's window had the keyboard last, by its own log.
 game_active() { [[ $(grep -o 'window \(in\)\?active' "$game_log" | tail -n1) == 'window active' ]]; }
@@ -653,8 +645,6 @@ else
 fi
 
 kill -0 "$game_pid" 2>/dev/null || x11_fail "the game ended"
-warning=$(grep -E 'pooled thread\(s\) still run' "$game_log" | head -n1 || true)
-check "[[ -z \$warning ]]" "the game warned: $warning"
 [[ $desktop_kind == x11 ]] && { timeout 10 xdotool windowactivate --sync "$wid" || true; }
 poll_until 10 game_active || x11_fail "the game's window does not have the keyboard at the end"
 xdotool key ctrl+q

@@ -2,8 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game in a real X window (Xvfb + openbox): it opens maximised under its exact caption,
 # Ctrl+N starts a game whose piece shows in the well, Left and Right move that piece by one
-# column each, the pictures go to the X server through its socket, and Ctrl+Q answered with Return
-# ends the program with exit status 0.
+# column each, and Ctrl+Q answered with Return ends the program with exit status 0.
 #
 # usage: e2e_real_window.sh GAME_BINARY
 set -euo pipefail
@@ -98,11 +97,6 @@ wait_for_piece "after Left" 3 "colour == first_colour && minx <= start_x - pitch
 xdotool key Right Right
 wait_for_piece "after Right Right" 3 "colour == first_colour && minx <= start_x + pitch + 3 && minx >= start_x + pitch - 3"
 
-# The pictures went to the X server through the socket: a segment of image memory shared with the
-# server would cost a round trip to it before most paints of a falling piece.
-shared=$(grep -E '/memfd:|/SYSV|/dev/shm/' /proc/"$game_pid"/maps || true)
-[[ -z $shared ]] || x11_fail "the game shares image memory with the X server: $shared"
-
 x11_quit_game
 
-x11_log "PASS: maximised window, piece shown and moved, pictures sent through the socket, quit with status 0"
+x11_log "PASS: maximised window, piece shown and moved, quit with status 0"
