@@ -70,7 +70,7 @@ private slots:
         startGameInActiveWindow(w);
         if (downHeld) {
             QTest::keyPress(&w.window, Qt::Key_Down);
-            QCOMPARE(w.tickInterval(), 1);
+            QCOMPARE(w.tickInterval(), kTimerFloorMs);
         } else {
             // Stops the game and leaves the interval at 500 ms; only a release of Down would
             // set the 150 ms of level 8.
@@ -126,13 +126,13 @@ private slots:
         QTest::newRow("sent event flag set") << int(XCB_FOCUS_OUT | 0x80) << int(XCB_NOTIFY_DETAIL_NONLINEAR)
                                              << Target::ThisWindow << 500;
         QTest::newRow("focus to a child window") << int(XCB_FOCUS_OUT) << int(XCB_NOTIFY_DETAIL_INFERIOR)
-                                                 << Target::ThisWindow << 1;
+                                                 << Target::ThisWindow << kTimerFloorMs;
         QTest::newRow("pointer focus only") << int(XCB_FOCUS_OUT) << int(XCB_NOTIFY_DETAIL_POINTER)
-                                            << Target::ThisWindow << 1;
+                                            << Target::ThisWindow << kTimerFloorMs;
         QTest::newRow("another window loses the focus") << int(XCB_FOCUS_OUT) << int(XCB_NOTIFY_DETAIL_NONLINEAR)
-                                                        << Target::OtherWindow << 1;
+                                                        << Target::OtherWindow << kTimerFloorMs;
         QTest::newRow("focus comes in") << int(XCB_FOCUS_IN) << int(XCB_NOTIFY_DETAIL_NONLINEAR)
-                                        << Target::ThisWindow << 1;
+                                        << Target::ThisWindow << kTimerFloorMs;
     }
 
     void held_down_ends_with_the_servers_focus_out()
@@ -144,7 +144,7 @@ private slots:
         WindowUnderTest w;
         startGameInActiveWindow(w);
         QTest::keyPress(&w.window, Qt::Key_Down);
-        QCOMPARE(w.tickInterval(), 1);
+        QCOMPARE(w.tickInterval(), kTimerFloorMs);
 
         auto* watch = w.window.findChild<FocusLossWatch*>();
         QVERIFY(watch);
