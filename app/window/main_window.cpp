@@ -381,11 +381,13 @@ void MainWindow::layOut()
     if (!m_laidOut && !mayLayOutFirst())
         return;
     const QSize outer = frameGeometry().size();
+    const QSize client = centralWidget()->size();
     // The timer's event while nothing changed: all its work is this comparison.
-    if (m_laidOut && outer == m_laidOutFor)
+    if (m_laidOut && outer == m_laidOutFor && client == m_clientLaidOutFor)
         return;
     m_laidOut = true;
-    const WindowLayout layout = LayOutWindow(pixelsToTwips(outer.width()), pixelsToTwips(outer.height()));
+    const WindowLayout layout = LayOutWindow(pixelsToTwips(outer.width()), pixelsToTwips(outer.height()),
+        pixelsToTwips(client.width()), pixelsToTwips(client.height()));
     const QPoint ekranPosition(twipsToPixels(layout.ekranLeft), twipsToPixels(layout.ekranTop));
     if (m_ekran->pos() != ekranPosition)
         m_ekran->move(ekranPosition);
@@ -394,6 +396,7 @@ void MainWindow::layOut()
         m_background->resize(backgroundSize);
     qCDebug(lcLayout, "laid out for %dx%d%s", outer.width(), outer.height(), isMaximized() ? " maximised" : "");
     m_laidOutFor = outer;
+    m_clientLaidOutFor = client;
     m_background->setVisible(true);
     m_ekran->setVisible(true);
 }

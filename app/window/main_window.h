@@ -125,6 +125,7 @@ private:
     FirstLayoutWait m_firstLayoutWait { FirstLayoutWait::None };
     bool m_resizedWhileVisible { false };
     QSize m_laidOutFor;
+    QSize m_clientLaidOutFor;
     QElapsedTimer m_visibleFor;
     bool m_shownMaximised { false };
 

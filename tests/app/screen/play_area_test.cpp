@@ -188,8 +188,8 @@ private slots:
         QTest::addColumn<QSize>("outer");
         QTest::addColumn<QPoint>("ekran");
         QTest::addColumn<QSize>("background");
-        // Left (15 w - 6375) / 2 and top (15 h - 7815 - 900) / 2 twips; background
-        // w x (15 h - 700) twips; all over 15 for pixels.
+        // Left (15 w - 6375) / 2 and top (15 h - 7815 - 900) / 2 twips; background at least
+        // w x (15 h - 700) twips, all over 15 for pixels, and down to the client area's bottom.
         QTest::newRow("1024 x 768") << QSize(1024, 768) << QPoint(299, 93) << QSize(1024, 721);
         QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QPoint(747, 249) << QSize(1920, 1033);
         QTest::newRow("800 x 600") << QSize(800, 600) << QPoint(187, 9) << QSize(800, 553);
@@ -211,7 +211,8 @@ private slots:
         w.window.layOut();
         QCOMPARE(::ekran(w)->pos(), ekran);
         QCOMPARE(::ekran(w)->size(), QSize(425, 521));
-        QCOMPARE(tlo->geometry(), QRect(QPoint(0, 0), background));
+        const QSize client = w.window.centralWidget()->size();
+        QCOMPARE(tlo->geometry(), QRect(QPoint(0, 0), background.expandedTo(client)));
         QVERIFY(!tlo->isHidden());
         QVERIFY(!::ekran(w)->isHidden());
     }
