@@ -13,6 +13,7 @@
 #include "app/window/message_boxes.h"
 #include "display/window_layout.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -32,6 +33,8 @@ namespace {
 
 // QT_LOGGING_RULES="spadorn.layout.debug=true" shows each layout with the window's size.
 Q_LOGGING_CATEGORY(lcLayout, "spadorn.layout", QtWarningMsg)
+// QT_LOGGING_RULES="spadorn.game.debug=true" shows each pause the window makes by itself.
+Q_LOGGING_CATEGORY(lcGame, "spadorn.game", QtWarningMsg)
 
 const QString kCaption = QStringLiteral("Vorlen`s Spadorn");
 // The title of every box that sets none of its own.
@@ -187,6 +190,30 @@ void MainWindow::focusInEvent(QFocusEvent*) { }
 
 void MainWindow::focusOutEvent(QFocusEvent*) { }
 
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        pauseWhileAway();
+    } else if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        // Looked at once the activation has settled: a box or a menu of the program's own may
+        // have the keys then (a menu just closed may still count as the active window), and
+        // holds the game itself.
+        QTimer::singleShot(0, this, [this] {
+            const bool ownHolds = m_boxOpen || m_engine.isGameOverBoxOpen() || QApplication::activePopupWidget()
+                || qobject_cast<const QMenu*>(QApplication::activeWindow());
+            if (!isActiveWindow() && !ownHolds)
+                pauseWhileAway();
+        });
+    }
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    pauseWhileAway();
+}
+
 void MainWindow::createMenus()
 {
     std::array<QMenu*, kMenuDepth + 1> open {};
@@ -272,6 +299,15 @@ void MainWindow::togglePause()
     m_ekran->setPauseNoticeVisible(m_pauseAction->isChecked());
 }
 
+void MainWindow::pauseWhileAway()
+{
+    if (!m_engine.State().GameRunning || m_pauseAction->isChecked())
+        return;
+    qCDebug(lcGame, "paused: the player looked away");
+    m_pauseAction->setChecked(true);
+    togglePause();
+}
+
 void MainWindow::selectPieceSet(PieceSet set)
 {
     m_engine.SelectPieceSet(set);
@@ -336,8 +372,9 @@ bool MainWindow::EnginePlatform::isPaused() const { return m_window.m_pauseActio
 
 void MainWindow::tick()
 {
-    // A message box runs its own event loop, which keeps delivering timer events.
-    if (m_boxOpen || m_engine.isGameOverBoxOpen())
+    // A message box runs its own event loop, which keeps delivering timer events; while a box
+    // is open or a menu dropped down, the game holds, and goes on when it closes.
+    if (m_boxOpen || m_engine.isGameOverBoxOpen() || QApplication::activePopupWidget())
         return;
     m_engine.Tick();
     ++m_ticksRun;
@@ -413,6 +450,12 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
+    // F10 drops the first menu down, as on the common desktops; Escape closes it again.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        menuBar()->setActiveAction(menuBar()->actions().value(0));
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Down)
         m_downHeld = true;
     // Auto-repeat arrives as more key-downs, as the player expects from a held key.

@@ -66,6 +66,11 @@ protected:
     // of focus, which is the menu bar's strip since the rest lies under opaque children.
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A running game pauses, as the command "Pauza" pauses it, when the window is minimised or
+    // hidden or another program's window takes the keyboard: a player who looks away loses
+    // nothing. The game's own boxes and menus hold the game themselves and do not pause it.
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -91,6 +96,7 @@ private:
     void createMenus();
     void runCommand(const MenuEntry& entry);
     void togglePause();
+    void pauseWhileAway();
     void selectPieceSet(PieceSet set);
     void selectShape(CellStyle style);
     void askToQuit();
