@@ -90,6 +90,17 @@ protected:
             if (isVisible())
                 fit();
             break;
+        case QEvent::WindowStateChange:
+            // Qt's own Wayland title bar offers maximising whatever the box asks, and a
+            // maximised box sat at the screen's corner, away from the game: it goes back.
+            if (windowState() & Qt::WindowMaximized) {
+                QTimer::singleShot(0, this, [this] {
+                    setWindowState(windowState() & ~Qt::WindowMaximized);
+                    fit();
+                    place();
+                });
+            }
+            break;
         case QEvent::WindowDeactivate:
             // A Wayland compositor hands the keyboard to the game window when it is clicked,
             // although the box blocks it: the game would then ignore every key. The box takes

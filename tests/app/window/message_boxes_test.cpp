@@ -285,6 +285,30 @@ private slots:
 
     // A box that lands partly off the screen once it is up (as a window manager now and then
     // maps it at the corner) goes back inside; a box moved within the screen stays where it is.
+    // A box maximised through a title bar that offers it goes back to its size and place.
+    void maximised_box_goes_back_to_its_size_and_place()
+    {
+        QRect fitted;
+        QRect afterwards;
+        bool wasMaximised = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            fitted = box->geometry();
+            box->setWindowState(Qt::WindowMaximized);
+            wasMaximised = box->isMaximized();
+            QTRY_VERIFY(!box->isMaximized());
+            afterwards = box->geometry();
+            box->close();
+        });
+        MessageBoxes boxes;
+        boxes.inform(QStringLiteral("SPADORN"), QString::fromUtf8("Gra skończona!"));
+        QVERIFY(wasMaximised);
+        QVERIFY(fitted.isValid());
+        QCOMPARE(afterwards, fitted);
+    }
+
     void box_moved_off_the_screen_goes_back_inside_data()
     {
         QTest::addColumn<QPoint>("movedTo");
