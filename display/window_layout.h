@@ -56,8 +56,11 @@ inline constexpr std::array<LabelSpec, 8> kLabels {{
     { "Lines", "0", { 120, 6840, 2295, 615 }, TextAlign::Center, 24, false },
 }};
 
-// Where the layout timer puts the play area and how large it makes the background,
-// for the window's outer size (frame, title bar and menu bar included).
+// Where the layout timer puts the play area and how large it makes the background, for the
+// window's outer size (frame, title bar and menu bar included) and the size of the client area
+// below the menu bar, which the background covers. The background keeps 700 twips of the outer
+// height for the window's bars; where the real bars take more than that, it still reaches the
+// client area's bottom and right edges, so no strip of the window's black shows below it.
 struct WindowLayout {
     int ekranLeft { 0 };
     int ekranTop { 0 };
@@ -65,7 +68,7 @@ struct WindowLayout {
     int backgroundHeight { 0 };
 };
 
-WindowLayout LayOutWindow(int outerWidthTwips, int outerHeightTwips);
+WindowLayout LayOutWindow(int outerWidthTwips, int outerHeightTwips, int clientWidthTwips, int clientHeightTwips);
 
 constexpr int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 constexpr int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/screen/play_area.h"
 
-#include "app/quirks/opentype_copy.h"
 #include "app/screen/cell_pixmaps.h"
 #include "app/screen/conversions.h"
-#include "app/screen/laid_out_label.h"
 #include "app/screen/well_frame.h"
 #include "display/cell_grid.h"
 #include "display/window_layout.h"
@@ -45,9 +43,8 @@ QFont labelFont(const LabelSpec& spec)
     QFont font;
     // Where the original bitmap font is missing, a narrow face keeps "Punkty:" and
     // "Prędkość:" inside their labels at the full size; DejaVu is the last resort.
-    static const QStringList families = preferOpenTypeCopy({ QStringLiteral("MS Sans Serif"),
-        QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
-    font.setFamilies(families);
+    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans Narrow"),
+        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(spec.points * kLogicalDpi / kPointsPerInch);
     font.setBold(true);
@@ -136,7 +133,7 @@ void PlayArea::createLabels()
     QPalette colors = palette();
     colors.setColor(QPalette::WindowText, toQColor(kLabelColor));
     for (const LabelSpec& spec : kLabels) {
-        auto* label = new LaidOutLabel(fromUtf8(spec.caption), this);
+        auto* label = new QLabel(fromUtf8(spec.caption), this);
         label->setObjectName(fromUtf8(spec.name));
         label->setGeometry(toPixels(spec.geometry));
         // A label of fixed size tells nobody of a new size hint when its text changes.
