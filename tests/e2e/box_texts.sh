@@ -154,7 +154,7 @@ open_menu_item Informacje przypadku
 check_box help
 close_box Return
 
-# The game-over box: Down held from the start of a game drops every piece at once.
+# The game-over box: Down held from the start of a game drops every piece at full speed.
 xdotool key ctrl+n keydown Down
 box=$(x11_wait_other_window "$game_pid" "$wid" 60) || { xdotool keyup Down; x11_fail "no game-over box while Down was held"; }
 xdotool keyup Down

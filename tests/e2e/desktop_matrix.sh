@@ -13,8 +13,9 @@
 # - where the desktop offers to minimise a box (KWin and openbox on X11, KWin on Wayland, Qt's
 #   own title bar on weston and mutter), a minimised quit box does not stay away while the game
 #   is on the screen; xfwm4 and mutter on X11 offer no minimising;
-# - Down held while another window takes the keyboard counts as released, and once the keyboard
-#   is back Left moves the piece;
+# - another window taking the keyboard pauses the game, and a Down held meanwhile counts as
+#   released: resumed, the piece falls at the level's pace; once the keyboard is back Left moves
+#   the piece;
 # - after a fast drop the well on the screen is the game's well: read paused, it matches the
 #   well painted anew with another cell shape, and after the restore below;
 # - restored (by the window manager on X11, the compositor or the title bar on Wayland), the
@@ -448,9 +449,12 @@ wayland_hold_down_and_switch() {
     esac
 }
 
-# Down held while another program's window takes the keyboard counts as released: the piece
-# then falls at level 1's pace (2 rows a second), not at full speed. Once the keyboard is back
-# on the game's window, Left moves the piece.
+# well_running: the pause notice is gone.
+well_running() { ! well_paused; }
+
+# Another program's window taking the keyboard pauses the game, and Down held meanwhile counts
+# as released: once the keyboard is back and the game resumed (Ctrl+P), the piece falls at level
+# 1's pace (2 rows a second), not at full speed. Then Left moves the piece.
 if [[ $desktop_kind == x11 ]]; then
     # In a corner, clear of the well that the screenshots watch.
     x11_open_other_window -geometry +0+0
@@ -458,7 +462,7 @@ if [[ $desktop_kind == x11 ]]; then
     well_wait_lit 5 || check false "Ctrl+N showed no piece"
     xdotool keydown Down windowfocus "$other" keyup Down
     timeout 10 xdotool windowactivate --sync "$other" || true
-    rate=$(well_fall_rate "$game_pid" "$wid" 3000) || rate=-1
+    poll_until 5 game_inactive || check false "the other program's window did not take the keyboard"
     activated=$(activations)
     x11_stop_pid "$other_pid"
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
@@ -496,9 +500,15 @@ else
     poll_until 10 eval '[[ $(last_layout) == "$laid_out_before" ]]' ||
         check false "after the other window closed the game is laid out for $(last_layout), not $laid_out_before"
     well_find
-    # The other window has gone, so it is the game's own release of Down that counts here.
-    rate=$(well_fall_rate "$game_pid" "" 3000) || rate=-1
 fi
+if well_paused; then
+    xdotool key ctrl+p
+    poll_until 5 well_running || check false "Ctrl+P did not lift the pause"
+else
+    check false "the game did not pause while another program's window had the keyboard"
+fi
+# The other window has gone, so it is the game's own release of Down that counts here.
+rate=$(well_fall_rate "$game_pid" "${wid:-}" 3000) || rate=-1
 check "awk -v r='$rate' 'BEGIN { exit !(r >= 1 && r <= 3.5) }'" "after Down held into another window the piece falls $rate rows/s, not 2"
 x11_log "Down held into another window: the piece then falls $rate rows/s"
 # piece_left: the first lit column of the falling piece's top row of cells (below it lie the
@@ -528,8 +538,8 @@ else
     check false "no piece in the well to move with Left"
 fi
 
-# After a fast drop the well on the screen is the game's well. Down is held for a moment (in one
-# xdotool command) and let go, the game is paused (Ctrl+P) and the colours of the well's cells
+# After a fast drop the well on the screen is the game's well. Down is held for 30 or 45 rows (a
+# row a frame, in one xdotool command: pieces land) and let go, the game is paused (Ctrl+P) and the colours of the well's cells
 # are read; then another cell shape (F5) has every cell painted anew from the game's cells, and
 # they are read again, and once more after the restore below, which paints the whole window anew.
 # drop_and_pause HOLD_MS: a new game, Down held HOLD_MS, then paused; sets paused (0 when the
@@ -553,10 +563,8 @@ drop_and_pause() {
     poll_until 10 game_active || check false "a click did not give the game's window the keyboard back"
     paused=0
 }
-# well_running: the pause notice is gone.
-well_running() { ! well_paused; }
 paused=0
-for hold in 30 45; do
+for hold in 480 720; do
     if ((paused)); then
         xdotool key ctrl+p
         poll_until 5 well_running || check false "Ctrl+P did not lift the pause"
