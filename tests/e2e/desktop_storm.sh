@@ -4,8 +4,9 @@
 # the keyboard focus flipping between the game and another program's window every 10-50 ms while
 # arrows are tapped and Down is held; the window manager killed and started again a few times
 # while the focus still flips; then menus and boxes opened and closed with Down held. Afterwards
-# the game must be sound: a new game at speed 1 falls two rows a second, Left moves the piece,
-# Ctrl+Q with Return ends it with status 0, and a sanitizer build wrote no report.
+# the game must be sound: resumed if it paused itself while the keys were away, a new game at
+# speed 1 falls two rows a second, Left moves the piece, Ctrl+Q with Return ends it with status
+# 0, and a sanitizer build wrote no report.
 #
 # usage: desktop_storm.sh GAME_BINARY [FOCUS_FLIPPER]
 # FOCUS_FLIPPER defaults to the helper of the same build tree (tests/e2e/focus_flipper).
@@ -206,6 +207,11 @@ x11_log "opened and closed $opened menus and boxes"
 # --- The game afterwards.
 close_game_windows
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window after the storm"
+# The game pauses whenever the other window takes the keys; a paused game is resumed first.
+if well_paused; then
+    xdotool key ctrl+p
+    poll_until 5 eval '! well_paused' || x11_fail "Ctrl+P did not lift the pause after the storm"
+fi
 xdotool key ctrl+n
 well_wait_lit 5 || x11_fail "Ctrl+N showed no piece after the storm"
 # Speed 1 drops a piece one row every 500 ms.
