@@ -33,7 +33,8 @@ namespace {
 
 // QT_LOGGING_RULES="spadorn.layout.debug=true" shows each layout with the window's size.
 Q_LOGGING_CATEGORY(lcLayout, "spadorn.layout", QtWarningMsg)
-// QT_LOGGING_RULES="spadorn.game.debug=true" shows each pause the window makes by itself.
+// QT_LOGGING_RULES="spadorn.game.debug=true" shows each pause and resume, and why the window
+// paused by itself.
 Q_LOGGING_CATEGORY(lcGame, "spadorn.game", QtWarningMsg)
 
 const QString kCaption = QStringLiteral("Vorlen`s Spadorn");
@@ -297,6 +298,7 @@ void MainWindow::togglePause()
 {
     // The action is checkable: Qt has already moved the check mark.
     m_ekran->setPauseNoticeVisible(m_pauseAction->isChecked());
+    qCDebug(lcGame, "pause %s", m_pauseAction->isChecked() ? "on" : "off");
 }
 
 void MainWindow::pauseWhileAway()
