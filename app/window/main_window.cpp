@@ -209,6 +209,17 @@ void MainWindow::changeEvent(QEvent* event)
     }
 }
 
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Taken as the window is shown: by the time the first layout looks, a window manager may
+    // have reported the restored size it frames the window at before it maximises it.
+    if (!m_visibleFor.isValid()) {
+        m_visibleFor.start();
+        m_shownMaximised = isMaximized();
+    }
+}
+
 void MainWindow::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
@@ -389,10 +400,6 @@ bool MainWindow::mayLayOutFirst()
         return true;
     if (!isVisible())
         return false;
-    if (!m_visibleFor.isValid()) {
-        m_visibleFor.start();
-        m_shownMaximised = isMaximized();
-    }
     if (m_firstLayoutWait == FirstLayoutWait::Configure) {
         // A Wayland compositor gives the size with its first configure, before the window is
         // exposed: the first paint then already shows the final layout. One that leaves the

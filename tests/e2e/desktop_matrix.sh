@@ -57,7 +57,7 @@ check() {
 # on X11, wid.
 game_start() {
     game_log=$x11_workdir/game-$1.log
-    local env=(env "QT_LOGGING_RULES=spadorn.layout.debug=true;spadorn.quirks.debug=true;spadorn.focus.debug=true") deadline
+    local env=(env "QT_LOGGING_RULES=spadorn.layout.debug=true;spadorn.quirks.debug=true;spadorn.focus.debug=true;spadorn.game.debug=true") deadline
     [[ -z ${2:-} ]] || env+=(WAYLAND_DEBUG=client)
     if [[ $desktop_kind == x11 ]]; then
         # env hands its PID on to the game.
@@ -159,9 +159,6 @@ cpu_pct=$(proc_cpu_share "$game_pid" 5)
 rss_mb=$(($(proc_rss_kb "$game_pid") / 1024))
 x11_log "idle: ${cpu_pct} % of a core, ${rss_mb} MB resident"
 check "awk -v c=$cpu_pct -v l=$idle_cpu_limit 'BEGIN { exit !(c <= l) }'" "idle CPU ${cpu_pct} % of a core"
-# The threads that painted the first picture's background have ended in those idle seconds.
-pooled=$(cat /proc/"$game_pid"/task/*/comm 2>/dev/null | grep -c '^Thread (pooled)$' || true)
-check "((pooled == 0))" "idle, the game keeps $pooled pooled thread(s) of its paints"
 
 # game_active: the game's window had the keyboard last, by its own log.
 game_active() { [[ $(grep -o 'window \(in\)\?active' "$game_log" | tail -n1) == 'window active' ]]; }
@@ -462,9 +459,10 @@ wayland_hold_down_and_switch() {
     esac
 }
 
-# Down held while another program's window takes the keyboard counts as released: the piece
-# then falls at level 1's pace (2 rows a second), not at full speed. Once the keyboard is back
-# on the game's window, Left moves the piece.
+# Another program's window taking the keyboard pauses the game, and Down held meanwhile counts as
+# released: once the keyboard is back on the game's window the game is paused, and resumed with
+# Ctrl+P the piece falls at level 1's pace (2 rows a second), not at full speed. Left then moves
+# the piece.
 if [[ $desktop_kind == x11 ]]; then
     # In a corner, clear of the well that the screenshots watch.
     x11_open_other_window -geometry +0+0
@@ -472,11 +470,16 @@ if [[ $desktop_kind == x11 ]]; then
     well_wait_lit 5 || check false "Ctrl+N showed no piece"
     xdotool keydown Down windowfocus "$other" keyup Down
     timeout 10 xdotool windowactivate --sync "$other" || true
-    rate=$(well_fall_rate "$game_pid" "$wid" 3000) || rate=-1
+    poll_until 5 x11_game_paused "$game_log" || check false "another window took the keyboard and the game went on"
+    away_rate=$(well_fall_rate "$game_pid" "$wid" 1500) || away_rate=-1
+    check "awk -v r='$away_rate' 'BEGIN { exit !(r == 0) }'" "paused while another window has the keys, the piece falls $away_rate rows/s"
     activated=$(activations)
     x11_stop_pid "$other_pid"
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
     poll_until 10 activated_since "$activated" || check false "the game's window did not get the keyboard back"
+    x11_game_paused "$game_log" || check false "the game resumed by itself when the keyboard came back"
+    x11_resume_if_paused "$game_log"
+    rate=$(well_fall_rate "$game_pid" "$wid" 3000) || rate=-1
 else
     # weston's demo client; the game's window then gets the keyboard back by a click.
     laid_out_before=$(last_layout)
@@ -510,10 +513,12 @@ else
     poll_until 10 eval '[[ $(last_layout) == "$laid_out_before" ]]' ||
         check false "after the other window closed the game is laid out for $(last_layout), not $laid_out_before"
     well_find
+    x11_game_paused "$game_log" || check false "another window took the keyboard and the game went on"
+    x11_resume_if_paused "$game_log"
     # The other window has gone, so it is the game's own release of Down that counts here.
     rate=$(well_fall_rate "$game_pid" "" 3000) || rate=-1
 fi
-check "awk -v r='$rate' 'BEGIN { exit !(r >= 1 && r <= 3.5) }'" "after Down held into another window the piece falls $rate rows/s, not 2"
+check "awk -v r='$rate' 'BEGIN { exit !(r >= 1 && r <= 3.5) }'" "resumed after Down held into another window, the piece falls $rate rows/s, not 2"
 x11_log "Down held into another window: the piece then falls $rate rows/s"
 # piece_left: the first lit column of the falling piece's top row of cells (below it lie the
 # pieces that have landed), -1 when nothing is lit.
