@@ -33,7 +33,8 @@ namespace {
 
 // QT_LOGGING_RULES="spadorn.layout.debug=true" shows each layout with the window's size.
 Q_LOGGING_CATEGORY(lcLayout, "spadorn.layout", QtWarningMsg)
-// QT_LOGGING_RULES="spadorn.game.debug=true" shows each pause the window makes by itself.
+// QT_LOGGING_RULES="spadorn.game.debug=true" shows each pause and resume, and why the window
+// paused by itself.
 Q_LOGGING_CATEGORY(lcGame, "spadorn.game", QtWarningMsg)
 
 const QString kCaption = QStringLiteral("Vorlen`s Spadorn");
@@ -208,6 +209,17 @@ void MainWindow::changeEvent(QEvent* event)
     }
 }
 
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Taken as the window is shown: by the time the first layout looks, a window manager may
+    // have reported the restored size it frames the window at before it maximises it.
+    if (!m_visibleFor.isValid()) {
+        m_visibleFor.start();
+        m_shownMaximised = isMaximized();
+    }
+}
+
 void MainWindow::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
@@ -297,6 +309,7 @@ void MainWindow::togglePause()
 {
     // The action is checkable: Qt has already moved the check mark.
     m_ekran->setPauseNoticeVisible(m_pauseAction->isChecked());
+    qCDebug(lcGame, "pause %s", m_pauseAction->isChecked() ? "on" : "off");
 }
 
 void MainWindow::pauseWhileAway()
@@ -387,10 +400,6 @@ bool MainWindow::mayLayOutFirst()
         return true;
     if (!isVisible())
         return false;
-    if (!m_visibleFor.isValid()) {
-        m_visibleFor.start();
-        m_shownMaximised = isMaximized();
-    }
     if (m_firstLayoutWait == FirstLayoutWait::Configure) {
         // A Wayland compositor gives the size with its first configure, before the window is
         // exposed: the first paint then already shows the final layout. One that leaves the

@@ -70,6 +70,7 @@ protected:
     // hidden or another program's window takes the keyboard: a player who looks away loses
     // nothing. The game's own boxes and menus hold the game themselves and do not pause it.
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;

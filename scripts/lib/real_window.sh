@@ -294,7 +294,8 @@ x11_launch_window() {
 # x11_start_game GAME: starts the game (x11_launch_window with its caption, log game.log) and
 # sets game_pid and wid.
 x11_start_game() {
-    x11_launch_window "$x11_workdir/game.log" "$x11_game_caption" "$1"
+    QT_LOGGING_RULES=${QT_LOGGING_RULES:-spadorn.game.debug=true} \
+        x11_launch_window "$x11_workdir/game.log" "$x11_game_caption" "$1"
     game_pid=$x11_last_pid wid=$x11_window
 }
 
@@ -302,6 +303,21 @@ x11_start_game() {
 x11_open_game() {
     x11_start_game "$1"
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+}
+
+# x11_game_paused [LOG]: the game's log (LOG, by default game.log; with spadorn.game.debug logging
+# on, as x11_start_game has it) says the game is paused now.
+x11_game_paused() {
+    [[ $(grep -o 'spadorn.game: pause o[nf]*' "${1:-$x11_workdir/game.log}" | tail -n 1) == *"pause on" ]]
+}
+
+# x11_resume_if_paused [LOG]: a running game pauses by itself when its window loses the keys to
+# another window or is minimised; this resumes it with Ctrl+P where it is paused.
+x11_resume_if_paused() {
+    local log=${1:-$x11_workdir/game.log}
+    x11_game_paused "$log" || return 0
+    xdotool key ctrl+p
+    poll_until 5 eval '! x11_game_paused "$log"' || x11_fail "Ctrl+P did not resume the paused game"
 }
 
 # x11_expect_exit PID LOG: waits up to 10 s for a program that was told to quit, and fails unless

@@ -58,7 +58,7 @@ check() {
 # on X11, wid.
 game_start() {
     game_log=$x11_workdir/game-$1.log
-    local env=(env "QT_LOGGING_RULES=spadorn.layout.debug=true;spadorn.quirks.debug=true;spadorn.focus.debug=true")
+    local env=(env "QT_LOGGING_RULES=spadorn.layout.debug=true;spadorn.quirks.debug=true;spadorn.focus.debug=true;spadorn.game.debug=true")
     [[ -z ${2:-} ]] || env+=(WAYLAND_DEBUG=client)
     if [[ $desktop_kind == x11 ]]; then
         # env hands its PID on to the game.
@@ -449,12 +449,10 @@ wayland_hold_down_and_switch() {
     esac
 }
 
-# well_running: the pause notice is gone.
-well_running() { ! well_paused; }
-
-# Another program's window taking the keyboard pauses the game, and Down held meanwhile counts
-# as released: once the keyboard is back and the game resumed (Ctrl+P), the piece falls at level
-# 1's pace (2 rows a second), not at full speed. Then Left moves the piece.
+# Another program's window taking the keyboard pauses the game, and Down held meanwhile counts as
+# released: once the keyboard is back on the game's window the game is paused, and resumed with
+# Ctrl+P the piece falls at level 1's pace (2 rows a second), not at full speed. Left then moves
+# the piece.
 if [[ $desktop_kind == x11 ]]; then
     # In a corner, clear of the well that the screenshots watch.
     x11_open_other_window -geometry +0+0
@@ -462,11 +460,16 @@ if [[ $desktop_kind == x11 ]]; then
     well_wait_lit 5 || check false "Ctrl+N showed no piece"
     xdotool keydown Down windowfocus "$other" keyup Down
     timeout 10 xdotool windowactivate --sync "$other" || true
-    poll_until 5 game_inactive || check false "the other program's window did not take the keyboard"
+    poll_until 5 x11_game_paused "$game_log" || check false "another window took the keyboard and the game went on"
+    away_rate=$(well_fall_rate "$game_pid" "$wid" 1500) || away_rate=-1
+    check "awk -v r='$away_rate' 'BEGIN { exit !(r == 0) }'" "paused while another window has the keys, the piece falls $away_rate rows/s"
     activated=$(activations)
     x11_stop_pid "$other_pid"
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
     poll_until 10 activated_since "$activated" || check false "the game's window did not get the keyboard back"
+    x11_game_paused "$game_log" || check false "the game resumed by itself when the keyboard came back"
+    x11_resume_if_paused "$game_log"
+    rate=$(well_fall_rate "$game_pid" "$wid" 3000) || rate=-1
 else
     # weston's demo client; the game's window then gets the keyboard back by a click.
     laid_out_before=$(last_layout)
@@ -500,16 +503,12 @@ else
     poll_until 10 eval '[[ $(last_layout) == "$laid_out_before" ]]' ||
         check false "after the other window closed the game is laid out for $(last_layout), not $laid_out_before"
     well_find
+    x11_game_paused "$game_log" || check false "another window took the keyboard and the game went on"
+    x11_resume_if_paused "$game_log"
+    # The other window has gone, so it is the game's own release of Down that counts here.
+    rate=$(well_fall_rate "$game_pid" "" 3000) || rate=-1
 fi
-if well_paused; then
-    xdotool key ctrl+p
-    poll_until 5 well_running || check false "Ctrl+P did not lift the pause"
-else
-    check false "the game did not pause while another program's window had the keyboard"
-fi
-# The other window has gone, so it is the game's own release of Down that counts here.
-rate=$(well_fall_rate "$game_pid" "${wid:-}" 3000) || rate=-1
-check "awk -v r='$rate' 'BEGIN { exit !(r >= 1 && r <= 3.5) }'" "after Down held into another window the piece falls $rate rows/s, not 2"
+check "awk -v r='$rate' 'BEGIN { exit !(r >= 1 && r <= 3.5) }'" "resumed after Down held into another window, the piece falls $rate rows/s, not 2"
 x11_log "Down held into another window: the piece then falls $rate rows/s"
 # piece_left: the first lit column of the falling piece's top row of cells (below it lie the
 # pieces that have landed), -1 when nothing is lit.
@@ -539,9 +538,10 @@ else
 fi
 
 # After a fast drop the well on the screen is the game's well. Down is held for 30 or 45 rows (a
-# row a frame, in one xdotool command: pieces land) and let go, the game is paused (Ctrl+P) and the colours of the well's cells
-# are read; then another cell shape (F5) has every cell painted anew from the game's cells, and
-# they are read again, and once more after the restore below, which paints the whole window anew.
+# row a frame, in one xdotool command: pieces land) and let go, the game is paused (Ctrl+P) and
+# the colours of the well's cells are read; then another cell shape (F5) has every cell painted
+# anew from the game's cells, and they are read again, and once more after the restore below,
+# which paints the whole window anew.
 # drop_and_pause HOLD_MS: a new game, Down held HOLD_MS, then paused; sets paused (0 when the
 # game ended all the same and its box was answered: it then stands still too).
 # one_piece: the well holds one piece at most, wherever it is: a new game's first, whose fall a
@@ -563,6 +563,8 @@ drop_and_pause() {
     poll_until 10 game_active || check false "a click did not give the game's window the keyboard back"
     paused=0
 }
+# well_running: the pause notice is gone.
+well_running() { ! well_paused; }
 paused=0
 for hold in 480 720; do
     if ((paused)); then

@@ -207,11 +207,8 @@ x11_log "opened and closed $opened menus and boxes"
 # --- The game afterwards.
 close_game_windows
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window after the storm"
-# The game pauses whenever the other window takes the keys; a paused game is resumed first.
-if well_paused; then
-    xdotool key ctrl+p
-    poll_until 5 eval '! well_paused' || x11_fail "Ctrl+P did not lift the pause after the storm"
-fi
+# The focus taken away paused the game.
+x11_resume_if_paused
 xdotool key ctrl+n
 well_wait_lit 5 || x11_fail "Ctrl+N showed no piece after the storm"
 # Speed 1 drops a piece one row every 500 ms.

@@ -56,15 +56,14 @@ x11_open_other_window
 # Straight to the other window, without a round trip through the window manager.
 xdotool keydown Down windowfocus "$other" keyup Down
 timeout 10 xdotool windowactivate --sync "$other" || x11_fail "could not activate xmessage"
-poll_until 5 well_paused || x11_fail "the game did not pause while another program's window had the keys"
+poll_until 5 x11_game_paused || x11_fail "the game did not pause while another program's window had the keys"
 if [[ -n $(x11_other_windows "$game_pid" "$wid") ]]; then
     x11_fail "a box of the game opened while the keys were with another window:" \
         "the game went on at full speed; score $(well_label_value Punkty)"
 fi
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window again"
 x11_stop_pid "$other_pid"
-xdotool key ctrl+p
-poll_until 5 eval '! well_paused' || x11_fail "Ctrl+P did not lift the pause"
+x11_resume_if_paused
 check_pace "after Down released in another window"
 
 x11_log "PASS: a held Down ends when the window loses the keys"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_test_support.h"
 
+#include "app/screen/conversions.h"
+#include "app/screen/label_font.h"
 #include "app/screen/play_area.h"
 #include "display/cell_grid.h"
 #include "display/window_layout.h"
@@ -135,6 +137,45 @@ private slots:
         QVERIFY(cells.rectCount() > 1);
         QTRY_VERIFY(!recorder.painted.isEmpty());
         QCOMPARE(recorder.painted, cells);
+    }
+
+    // Where the face the labels were made for is missing, a face a distribution may have instead
+    // is made smaller as far as it must: every caption and the widest value stay whole inside
+    // their labels.
+    void labels_fit_in_a_stand_in_face_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("Nimbus Sans Narrow") << QStringLiteral("Nimbus Sans Narrow");
+        QTest::newRow("Liberation Sans Narrow") << QStringLiteral("Liberation Sans Narrow");
+        QTest::newRow("DejaVu Sans Condensed") << QStringLiteral("DejaVu Sans Condensed");
+        QTest::newRow("DejaVu Sans") << QStringLiteral("DejaVu Sans");
+    }
+
+    void labels_fit_in_a_stand_in_face()
+    {
+        QFETCH(QString, family);
+        for (const LabelSpec& spec : kLabels) {
+            const QFont font = labelFont(spec, { family });
+            QVERIFY2(QFontInfo(font).family().startsWith(family), qPrintable(QFontInfo(font).family()));
+            const QRect box = toPixels(spec.geometry);
+            const QFontMetrics metrics(font);
+            const QString widest = fromUtf8(spec.widest);
+            const int width = metrics.horizontalAdvance(widest);
+            QVERIFY2(width <= box.width(), qPrintable(widest));
+            // Clear of the well's frame too, wherever the label's alignment puts the text.
+            const int textRight = spec.align == TextAlign::Left ? box.left() + width
+                : spec.align == TextAlign::Center            ? box.left() + (box.width() + width + 1) / 2
+                                                              : box.right() + 1;
+            QVERIFY2(textRight <= twipsToPixels(kRamka.left), qPrintable(widest));
+            QVERIFY2(metrics.tightBoundingRect(widest).height() <= box.height(), qPrintable(widest));
+        }
+    }
+
+    void a_stand_in_face_is_named()
+    {
+        QCOMPARE(standInFace(), QString());
+        QCOMPARE(standInFace({ QStringLiteral("No Such Face"), QStringLiteral("Nor This One"), QStringLiteral("DejaVu Sans") }),
+            QStringLiteral("DejaVu Sans"));
     }
 
     void labels_have_their_captions_places_and_fonts_data()
