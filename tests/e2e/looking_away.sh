@@ -302,6 +302,11 @@ openbox | xfwm4 | mutter-x11 | kwin-x11)
         poll_until 10 x11_fills_screen "$wid" ||
             check false "brought back, the window is ${win_w}x${win_h}, \"$(x11_net_wm_state "$wid")\": not maximised"
         check '((win_w == max_w && win_h == max_h))' "brought back at ${win_w}x${win_h}, maximised it was ${max_w}x${max_h}"
+    elif actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS) && [[ $actions != *_NET_WM_ACTION_MINIMIZE* ]]; then
+        # The game's window asks for no minimise button, and mutter takes that as no minimising.
+        not_possible "the game's window offers no minimising and $desktop refuses it (allowed:${actions#*=})"
+    else
+        check false "$desktop did not minimise the window, though it allows it: \"$(x11_net_wm_state "$wid")\""
     fi
     ;;
 weston | mutter-wayland)
@@ -349,7 +354,7 @@ if ((minimised)); then
     check_paused "minimised and brought back"
     ! laid_out_maximised || check_background "brought back"
 fi
-verdict
+[[ ${verdicts[-1]:-} == "$check_name: not possible"* ]] || verdict
 # Later checks need the maximised window: a game that came back otherwise starts anew.
 if ! laid_out_maximised; then
     x11_log "the game is laid out for $(last_layout): started again, maximised"
@@ -473,13 +478,15 @@ weston | mutter-wayland)
         asked=$(requests set_maximized) box_seen=
         xdotool mousemove $((area_x + area_w + 20)) $((t + 15)) mousemove $((r - 39)) $((t + 15)) click 1
         if poll_until 5 requests_since set_maximized "$asked"; then
-            poll_until 5 box_at "$placed" && holds 1000 box_at "$placed" ||
-                check false "maximised through Qt's title bar, the quit box is not back at $placed: seen at$box_seen"
+            # The box is maximised and goes back: a while shows that it stays back.
+            back=0
+            poll_until 5 box_at "$placed" && holds 1000 box_at "$placed" && back=1
             if ! kill -0 "$game_pid" 2>/dev/null; then
-                check false "maximised through Qt's title bar, the quit box ended the game: $(grep -v '^\[' "$game_log" | tail -n 2 | tr '\n' ' ')"
+                check false "maximised through Qt's title bar, the quit box ended the game: $(grep -m1 'error [0-9]*:' "$game_log")"
                 verdict
                 finish
             fi
+            check '((back))' "maximised through Qt's title bar, the quit box is not back at $placed: its grey below the game's bars seen at$box_seen"
             x11_log "quit box at $placed, maximised through its title bar: back at $(box_geometry)"
         else
             check false "a click on the maximise button of the box's title bar (at $((r - 39)),$((t + 15))) sent no request"
