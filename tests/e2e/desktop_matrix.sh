@@ -100,8 +100,12 @@ check_opened() {
     sizes=$(sed -n 's/.*laid out for \([0-9x]*\).*/\1/p' "$game_log" | sort -u | tr '\n' ' ')
     if [[ $desktop_kind == wayland ]]; then
         # The background reaches both sides of the output: the window fills it.
-        local point r g b
-        for point in "$((area_x + 8)) $((area_y + area_h / 2))" "$((area_x + area_w - 9)) $((area_y + area_h - 60))"; do
+        # Out to the client area's last column and row, inside Qt's own 3 px frame (weston, mutter)
+        # and sway's 2 px border; the bottom row's middle, clear of the pointer parked in the corner.
+        local point r g b inset=0
+        case $desktop in weston | mutter-wayland) inset=3 ;; sway) inset=2 ;; esac
+        for point in "$((area_x + 8)) $((area_y + area_h / 2))" "$((area_x + area_w - 1 - inset)) $((area_y + area_h / 2))" \
+            "$((area_x + area_w / 2)) $((area_y + area_h - 1 - inset))"; do
             read -r x y <<<"$point"
             read -r r g b < <(convert "$well_shot" -crop "1x1+${x}+${y}" +repage -depth 8 txt:- |
                 sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1)
