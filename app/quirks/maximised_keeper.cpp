@@ -4,7 +4,6 @@
 #include "app/quirks/window_manager.h"
 
 #include <QEvent>
-#include <QWindowStateChangeEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -34,17 +33,16 @@ bool MaximisedKeeper::eventFilter(QObject* watched, QEvent* event)
                 followScreen();
                 askOnce();
             });
+            // Qt's own title bar on Wayland (weston, mutter) minimises a window by asking for
+            // the minimised state alone, which unmaximises it on the way: the game came back
+            // small. Only the window hears of it, at once; the widget is still maximised then.
+            // Once the compositor has unmaximised it (its new size comes), it is maximised
+            // again, while still minimised, and comes back as it was.
+            connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+                if (onWayland() && state == Qt::WindowMinimized && m_window.isMaximized())
+                    m_maximiseAgain = true;
+            });
         }
-    } else if (event->type() == QEvent::WindowStateChange) {
-        // Qt's own title bar on Wayland (weston, mutter) minimises a window by asking for the
-        // minimised state alone, which unmaximises it on the way: the game came back small.
-        // Once the compositor has unmaximised it (its new size comes), it is maximised again,
-        // while still minimised, and comes back as it was.
-        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-        const Qt::WindowStates state = m_window.windowState();
-        if (onWayland() && (change->oldState() & Qt::WindowMaximized) && (state & Qt::WindowMinimized)
-            && !(state & Qt::WindowMaximized))
-            m_maximiseAgain = true;
     } else if (event->type() == QEvent::Resize && m_maximiseAgain && !m_window.isMaximized()) {
         m_maximiseAgain = false;
         m_window.setWindowState((m_window.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);

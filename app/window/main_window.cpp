@@ -131,9 +131,10 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
 
     setWindowTitle(kCaption);
     // A window manager maximises only a window that offers it (xfwm4 and mutter read the
-    // offer from the maximise button), and then the player may restore it too.
+    // offer from the maximise button), and then the player may restore it too; mutter
+    // minimises only a window that offers minimising.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(programIcon());
     setGeometry(toPixels(kRestoredClientArea));
     if (onX11())

@@ -91,9 +91,9 @@ protected:
                 fit();
             break;
         case QEvent::WindowStateChange:
-            // Qt's own Wayland title bar offers maximising whatever the box asks, and a
-            // maximised box sat at the screen's corner, away from the game: it goes back.
-            if (windowState() & Qt::WindowMaximized) {
+            // A maximised box sat at the screen's corner, away from the game: it goes back.
+            // (Wayland: followWindow().)
+            if ((windowState() & Qt::WindowMaximized) && !onWayland()) {
                 QTimer::singleShot(0, this, [this] {
                     setWindowState(windowState() & ~Qt::WindowMaximized);
                     fit();
@@ -155,6 +155,17 @@ private:
         connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
             if (state == Qt::WindowMinimized && !onX11())
                 QTimer::singleShot(0, this, [this] { showAgain(); });
+            // Qt's own Wayland title bar (weston, mutter) offers maximising whatever the box asks.
+            // A box of fixed size that answers the compositor's maximised size with its own ends
+            // the program's connection (weston: "xdg_surface geometry does not match the
+            // configured maximized state"), and mutter leaves it at the screen's corner
+            // afterwards: the box may take any size meanwhile, and is mapped anew at its own
+            // size and place.
+            if (state == Qt::WindowMaximized && onWayland()) {
+                setMinimumSize(0, 0);
+                setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                QTimer::singleShot(0, this, [this] { showAgain(); });
+            }
         });
     }
 
@@ -168,10 +179,10 @@ private:
     {
         if (!isVisible())
             return;
-        qCDebug(lcQuirks, "a minimised box is mapped anew");
+        qCDebug(lcQuirks, "a minimised or maximised box is mapped anew");
         // The window's state, not the widget's: Qt's title bar sets the window's alone.
         QWindow* window = windowHandle();
-        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->setWindowStates(window->windowStates() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
         hide();
         show();
         activateWindow();

@@ -350,7 +350,9 @@ esac
 if ((minimised)); then
     poll_until 5 laid_out_maximised || check false "brought back, the game is laid out for $(last_layout), not for $maximised"
     x11_log "brought back: laid out for $(last_layout)"
-    well_find
+    # A desktop's animation of the window coming back may still be on the screen.
+    poll_until 5 well_found || x11_fail "brought back, no frame of the well on the screen ($well_shot)"
+    x11_log "well inside x $well_l-$well_r, y $well_t-$well_b, cells of $well_pitch px"
     check_paused "minimised and brought back"
     ! laid_out_maximised || check_background "brought back"
 fi
@@ -412,6 +414,21 @@ box_at() {
     now=$(box_geometry) || now=none
     [[ $box_seen == *"[$now]"* ]] || box_seen+=" [$now]"
     [[ $now == "$1" ]]
+}
+# box_back PLACED: the box is back at its size, and where mutter centres it also at its place;
+# weston maps a box anew wherever it likes, and had it first maybe partly below the output.
+box_back() {
+    local now pl pt pr pb l t r b
+    if [[ $desktop != weston ]]; then
+        box_at "$1"
+        return
+    fi
+    now=$(box_geometry) || now=none
+    [[ $box_seen == *"[$now]"* ]] || box_seen+=" [$now]"
+    read -r pl pt pr pb <<<"$1"
+    read -r l t r b <<<"$now" || return 1
+    # Placed first at the output's bottom edge, part of the box may have been off it.
+    ((r - l == pr - pl && b - t >= pb - pt && b - t <= pb - pt + 40))
 }
 # box_settled: the box is where it was at the last call (sets placed).
 box_settled() {
@@ -480,13 +497,13 @@ weston | mutter-wayland)
         if poll_until 5 requests_since set_maximized "$asked"; then
             # The box is maximised and goes back: a while shows that it stays back.
             back=0
-            poll_until 5 box_at "$placed" && holds 1000 box_at "$placed" && back=1
+            poll_until 5 box_back "$placed" && holds 1000 box_back "$placed" && back=1
             if ! kill -0 "$game_pid" 2>/dev/null; then
                 check false "maximised through Qt's title bar, the quit box ended the game: $(grep -m1 'error [0-9]*:' "$game_log")"
                 verdict
                 finish
             fi
-            check '((back))' "maximised through Qt's title bar, the quit box is not back at $placed: its grey below the game's bars seen at$box_seen"
+            check '((back))' "maximised through Qt's title bar, the quit box is not back at $placed (weston: at its size): its grey below the game's bars seen at$box_seen"
             x11_log "quit box at $placed, maximised through its title bar: back at $(box_geometry)"
         else
             check false "a click on the maximise button of the box's title bar (at $((r - 39)),$((t + 15))) sent no request"

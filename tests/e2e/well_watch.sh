@@ -24,6 +24,9 @@ well_find() {
     x11_log "well inside x $well_l-$well_r, y $well_t-$well_b, cells of $well_pitch px"
 }
 
+# well_found: a settled screenshot shows the well's frame (sets what well_find sets).
+well_found() { x11_stable_screenshot "$well_shot" 2 && x11_find_frame "$well_shot"; }
+
 # well_read: one screenshot; sets well_lit, well_top and well_left (lit pixels in the well, the
 # first lit pixel row and column, -1 when none).
 well_read() {

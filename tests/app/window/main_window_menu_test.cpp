@@ -138,7 +138,7 @@ private slots:
         }
     }
 
-    void window_has_its_caption_and_close_and_maximise_buttons()
+    void window_has_its_caption_and_its_buttons()
     {
         WindowUnderTest w;
         QCOMPARE(w.window.windowTitle(), QStringLiteral("Vorlen`s Spadorn"));
@@ -148,7 +148,8 @@ private slots:
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         // Without the offer of a maximise button xfwm4 keeps the window at its restored size.
         QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        // Without the offer of minimising mutter refuses to minimise it.
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!w.window.windowIcon().isNull());
     }
 
