@@ -36,16 +36,17 @@ bool MaximisedKeeper::eventFilter(QObject* watched, QEvent* event)
             // Qt's own title bar on Wayland (weston, mutter) minimises a window by asking for
             // the minimised state alone, which unmaximises it on the way: the game came back
             // small. Only the window hears of it, at once; the widget is still maximised then.
-            // Once the compositor has unmaximised it (its new size comes), it is maximised
-            // again, while still minimised, and comes back as it was.
+            // It is maximised again as it comes back (asked while it is minimised, weston
+            // sometimes never showed it again).
             connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
                 if (onWayland() && state == Qt::WindowMinimized && m_window.isMaximized())
                     m_maximiseAgain = true;
             });
         }
-    } else if (event->type() == QEvent::Resize && m_maximiseAgain && !m_window.isMaximized()) {
+    } else if (event->type() == QEvent::WindowActivate && m_maximiseAgain) {
         m_maximiseAgain = false;
-        m_window.setWindowState((m_window.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        if (!m_window.isMaximized())
+            m_window.setWindowState((m_window.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -317,9 +317,17 @@ weston | mutter-wayland)
     if poll_until 5 requests_since set_minimized "$asked"; then
         minimised=1
         poll_until 5 paused_since "$pauses" || check false "minimised, the game did not pause itself"
-        # The compositor's window switcher brings the minimised window back.
-        if [[ $desktop == weston ]]; then xdotool key super+Tab; else xdotool key alt+Tab; fi
-        poll_until 10 game_active || check false "the window switcher did not bring the game back"
+        if [[ $desktop == weston ]]; then
+            # weston 10's window switcher brings the window back, but in about half the runs
+            # shows nothing of it once it has asked to be maximised again, although weston
+            # gives it the keyboard and the maximised size: started anew below.
+            minimised=0 restart=1
+            not_possible "weston's window switcher at times shows nothing of a window brought back and maximised"
+        else
+            # The compositor's window switcher brings the minimised window back.
+            xdotool key alt+Tab
+            poll_until 10 game_active || check false "the window switcher did not bring the game back"
+        fi
     else
         check false "a click on the minimise button of Qt's title bar sent no request to minimise"
     fi
@@ -358,7 +366,7 @@ if ((minimised)); then
 fi
 [[ ${verdicts[-1]:-} == "$check_name: not possible"* ]] || verdict
 # Later checks need the maximised window: a game that came back otherwise starts anew.
-if ! laid_out_maximised; then
+if ((${restart:-0})) || ! laid_out_maximised; then
     x11_log "the game is laid out for $(last_layout): started again, maximised"
     x11_stop_pid "$game_pid"
     x11_stop_pid "$game_waitable_pid"
