@@ -335,7 +335,7 @@ for (var i = 0; i < c.length; i++) if (c[i].caption == '$3') { c[i].minimized = 
         read -r l t r b < <(box_geometry)
         w=$((r - l + 1))
         xdotool mousemove $((l + w - 8 - 2 * 5 - 3 * 18 + 9)) $((t + 15)) click 1
-        poll_until 5 grep -q 'a minimised box is mapped anew' "$game_log" || {
+        poll_until 5 grep -q 'a minimised or maximised box is mapped anew' "$game_log" || {
             check false "$name: the click on the minimise button of Qt's title bar did not reach the box"
             return
         }
