@@ -204,6 +204,7 @@ stats() {
 }
 
 median_of() { read -r m _ <<<"$(stats $1)"; echo "$m"; }
+ratio_of() { printf '%.3f\n' "$(median_of "$(ratios "$1" "$2")")"; }
 highest_of() { read -r _ _ h <<<"$(stats $1)"; echo "$h"; }
 
 # ratios GAME_VALUES BARE_VALUES: the per-round ratios, one a line.
@@ -295,10 +296,10 @@ goal() {
     awk -v x="$2" "BEGIN { exit !($4) }" && result=PASS
     goals=$((goals + 1))
     [[ $result == PASS ]] && met=$((met + 1))
-    printf '%-52s %-16s %-18s %s\n' "$1" "$2" "$3" "$result"
+    printf '%-58s %-10s %-10s %s\n' "$1" "$2" "$3" "$result"
 }
 echo
-printf '%-52s %-16s %-18s %s\n' goal figure wanted result
+printf '%-58s %-10s %-10s %s\n' goal figure wanted result
 if ((run_keys)); then
     while read -r _ platform pair median p95; do
         goal "key to pixels, $platform $pair: median game-bare (ms)" "${median#*=}" "<= +1" "x <= 1"
@@ -307,11 +308,11 @@ if ((run_keys)); then
 fi
 goal "fast drop: row interval, median (ms)" "$g_drop_median" "16 +/- 2" "x >= 14 && x <= 18"
 goal "fast drop: rows within 16 +/- 2 ms (%)" "$g_drop_even" ">= 95" "x >= 95"
-goal "idle CPU, no game: game/bare" "$(median_of "$(ratios "${values[g_idle]}" "${values[b_idle]}")")" "<= 1.2" "x <= 1.2"
-goal "idle CPU, paused: game/bare" "$(median_of "$(ratios "${values[g_paused]}" "${values[b_idle]}")")" "<= 1.2" "x <= 1.2"
+goal "idle CPU, no game: game/bare" "$(ratio_of "${values[g_idle]}" "${values[b_idle]}")" "<= 1.2" "x <= 1.2"
+goal "idle CPU, paused: game/bare" "$(ratio_of "${values[g_paused]}" "${values[b_idle]}")" "<= 1.2" "x <= 1.2"
 goal "wakeups a second, no game" "$(median_of "${values[g_wakeups]}")" "<= 100" "x <= 100"
 goal "wakeups a second, paused" "$(median_of "${values[g_paused_wakeups]}")" "<= 100" "x <= 100"
-goal "resident memory: game/bare" "$(median_of "$(ratios "${values[g_rss]}" "${values[b_rss]}")")" "<= 1.35" "x <= 1.35"
-goal "settled picture: game/bare" "$(median_of "$(ratios "${values[g_settled]}" "${values[b_settled]}")")" "<= 2" "x <= 2"
-goal "paints of the play area at start-up (most in a launch)" "$(highest_of "${values[g_paints]}")" "1" "x == 1"
+goal "resident memory: game/bare" "$(ratio_of "${values[g_rss]}" "${values[b_rss]}")" "<= 1.35" "x <= 1.35"
+goal "settled picture: game/bare" "$(ratio_of "${values[g_settled]}" "${values[b_settled]}")" "<= 2" "x <= 2"
+goal "paints of the play area at start-up, most in a launch" "$(highest_of "${values[g_paints]}")" "1" "x == 1"
 echo "goals met: $met of $goals"
