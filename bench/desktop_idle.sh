@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Idle CPU and resident memory of the game beside a bare Qt window with one 1 ms timer
+# Idle CPU and resident memory of the game beside a bare Qt window with one 16 ms timer
 # (bare_qt_window), under each desktop of scripts/lib/desktops.sh, each on its own Xvfb display.
 # Per desktop and round: the bare window and the game (in turn first), each started alone, left
 # to settle for SETTLE_SECONDS, then measured over IDLE_SECONDS (CPU share of one core, all

@@ -1,32 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Key to pixels: how long a key takes to reach the screen in the game and in a bare Qt window that
-# repaints one cell on a key press (bare_qt_window with SPADORN_KEY_REPAINT=1), side by side.
-# key_to_pixels sends Left and Right by turns through XTest and times each to the X server's next
-# DAMAGE report. For the game (spadorn_probe, the game's window in a game that never ends) each key
-# goes a set delay after the drawing of a tick has ended: 0-15 ms and 16-31 ms, by turns:
-#   speed 1    the slowest level (a tick every 500 ms);
-#   speed 10   the fastest level (a tick every 50 ms);
-#   fast drop  Down held, a tick every millisecond: the slide is timed from the key to the next
-#              drawing, delays 0-15 ms after a drawing (the screen is drawn every display frame).
-# The bare window (bare500ms, bare50ms) draws a second square on its own at the game's two tick
-# intervals (SPADORN_TICK_MS) and its keys go the same delays after that drawing: on a virtual
-# machine a key that comes after half a second of quiet is slower to show in any program (up to
-# 10-13 ms, in about one key in twenty), so the game at speed 1 is set beside the bare window in
-# the same rhythm.
+# Key to pixels: how long a key takes to reach the screen in the game and in a bare Qt window
+# (bare_qt_window, which repaints one cell on a key press), side by side. key_to_pixels sends Left
+# and Right by turns through XTest and times each to the X server's next DAMAGE report. Each key
+# goes a set delay after the drawing of a tick has ended, 0-15 ms and 16-31 ms by turns. The game
+# is spadorn_probe (the game's window in a game that never ends), beside the bare window in the
+# same rhythm:
+#   speed1    the game at its slowest level (a tick every 500 ms), beside bare500ms, the bare
+#             window repainting a second square on its own every 500 ms (SPADORN_TICK_MS);
+#   speed10   the fastest level (50 ms), beside bare50ms;
+#   fastdrop  Down held (a row every 16 ms), delays 0-15 ms, beside baredrop, the bare window's
+#             square falling a cell every 16 ms while Down is held.
+# On a virtual machine a key that comes after half a second of quiet is slower to show in any
+# program (up to 10-13 ms, in about one key in twenty): hence the bare window in the same rhythm.
 # The programs run alternately, several rounds each, once on Xvfb (1280x1024) + openbox and once
 # as Wayland clients of weston nested in that Xvfb (keys to weston's X window, the DAMAGE reports
 # of that window). The keyboard's auto-repeat is off meanwhile.
 #
-# It prints, per platform, program and range of delays, the number of keys, mean, median, p95 and
+# It prints, per platform, program and range of delays, the number of keys, median, p95, mean and
 # spread (lowest-highest) in ms, and the keys not timed: those that showed nothing within 300 ms,
 # and those that the game found changing nothing (a key that comes just as a piece has landed;
-# the probe notes them, SPADORN_PROBE_KEYS); then a line per platform
-#   <platform> key_to_pixels_ms=<game mean - bare mean> key_to_pixels_p95_ms=<game p95 - bare p95>
-#              fastdrop_slide_ms=<game mean of a slide during a fast drop>
-# (the game at speed 1 and the bare window at 500 ms, keys 0-15 ms after a tick), Wayland first,
-# and as its last line the X11 figures as
-#   KEYS key_to_pixels_ms=... key_to_pixels_p95_ms=... fastdrop_slide_ms=...
+# the probe notes them, SPADORN_PROBE_KEYS); then for each platform and pair, over all its keys,
+#   KEYS <platform> <speed1|speed10|fastdrop> median_ms=<game - bare> p95_ms=<game - bare>
 #
 # usage: bench/key_latency.sh [BUILD_DIR (default build/release)]
 # GAME_DIR (BUILD_DIR) is where the game's probe is taken from, to measure another build of the game
@@ -125,23 +120,28 @@ measure_game() {
         run_keys "$platform" "speed$speed" tick $((speed == 1 ? count / 2 : count)) --changed-nothing "$nothing"
         x11_stop_pid "$pid"
     done
-    launch "$platform" fastdrop "$probe" "$game_caption" 'ticks=[1-9][0-9]'
-    run_keys "$platform" fastdrop tick "$count" --delays 0-15 --hold Down
+    nothing=$x11_workdir/changed-nothing.$platform.fastdrop
+    launch "$platform" fastdrop "$probe" "$game_caption" 'ticks=[1-9][0-9]' SPADORN_PROBE_KEYS="$nothing"
+    run_keys "$platform" fastdrop tick "$count" --delays 0-15 --hold Down --changed-nothing "$nothing"
     x11_stop_pid "$pid"
 }
 
-# bare PLATFORM: the bare window drawing every 500 ms and every 50 ms, as the game at speed 1 and 10.
+# bare PLATFORM: the bare window drawing every 500 ms and every 50 ms, as the game at speed 1 and 10,
+# then with Down held, as the game in a fast drop.
 measure_bare() {
     local period
     for period in 500 50; do
-        launch "$1" "bare${period}ms" "$bare" "$bare_caption" 'ticks=[1-9]' SPADORN_KEY_REPAINT=1 SPADORN_TICK_MS=$period
+        launch "$1" "bare${period}ms" "$bare" "$bare_caption" 'ticks=[1-9]' SPADORN_TICK_MS=$period
         run_keys "$1" "bare${period}ms" tick $((period == 500 ? count / 2 : count))
         x11_stop_pid "$pid"
     done
+    launch "$1" baredrop "$bare" "$bare_caption" 'ticks=[1-9]'
+    run_keys "$1" baredrop tick "$count" --delays 0-15 --hold Down
+    x11_stop_pid "$pid"
 }
 
-# summary FILE CONFIG FIRST LAST: "N MEAN MEDIAN P95 LOWEST HIGHEST MISSES" of the keys sent FIRST to
-# LAST ms after a drawing (ms).
+# summary FILE CONFIG FIRST LAST: "N MEDIAN P95 MEAN LOWEST HIGHEST MISSES" of the keys sent FIRST
+# to LAST ms after a drawing (ms).
 summary() {
     awk -v config="$2" -v first="$3" -v last="$4" '
         $1 == config { split($3, d, "="); if (d[2] < first || d[2] > last) next
@@ -151,7 +151,7 @@ summary() {
             for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
             median = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
             p = int(0.95 * n + 0.999999); if (p < 1) p = 1
-            printf "%d %.2f %.2f %.2f %.2f %.2f %d\n", n, sum / n, median, v[p], v[1], v[n], misses + 0 }' "$1"
+            printf "%d %.2f %.2f %.2f %.2f %.2f %d\n", n, median, v[p], sum / n, v[1], v[n], misses + 0 }' "$1"
 }
 
 for platform in $platforms; do
@@ -177,30 +177,25 @@ declare -A figures
 for platform in $platforms; do
     echo
     echo "$platform: key to pixels (ms), $rounds rounds"
-    row platform program "after(ms)" keys mean median p95 "[lowest-highest]" misses
-    for config in speed1 speed10 fastdrop bare500ms bare50ms; do
-        for range in 0-7 8-15 0-15 16-31; do
-            [[ $config == fastdrop && $range == 16-31 ]] && continue
-            read -r n mean median p95 lo hi misses <<<"$(summary "$samples.$platform" "$config" "${range%-*}" "${range#*-}")"
-            row "$platform" "$config" "$range" "$n" "$mean" "$median" "$p95" "[$lo-$hi]" "$misses"
-            figures[$platform.$config.$range]="$mean $p95"
+    row platform program "after(ms)" keys median p95 mean "[lowest-highest]" misses
+    for config in speed1 bare500ms speed10 bare50ms fastdrop baredrop; do
+        ranges="0-15 16-31 0-31"
+        [[ $config == *drop ]] && ranges=0-15
+        for range in $ranges; do
+            read -r n median p95 mean lo hi misses <<<"$(summary "$samples.$platform" "$config" "${range%-*}" "${range#*-}")"
+            row "$platform" "$config" "$range" "$n" "$median" "$p95" "$mean" "[$lo-$hi]" "$misses"
+            figures[$platform.$config]="$median $p95"
         done
     done
 done
 echo
 
-# figure_line PLATFORM: the paired figures of a platform.
-figure_line() {
-    local game_mean game_p95 bare_mean bare_p95 drop_mean _
-    read -r game_mean game_p95 <<<"${figures[$1.speed1.0-15]}"
-    read -r bare_mean bare_p95 <<<"${figures[$1.bare500ms.0-15]}"
-    read -r drop_mean _ <<<"${figures[$1.fastdrop.0-15]}"
-    awk -v gm="$game_mean" -v gp="$game_p95" -v bm="$bare_mean" -v bp="$bare_p95" -v dm="$drop_mean" \
-        'BEGIN { printf "key_to_pixels_ms=%.2f key_to_pixels_p95_ms=%.2f fastdrop_slide_ms=%.2f\n", gm - bm, gp - bp, dm }'
-}
+# The game less the bare window in the same rhythm, over all the keys of each.
 for platform in $platforms; do
-    [[ $platform == x11 ]] || echo "$platform $(figure_line "$platform")"
+    for pair in speed1:bare500ms speed10:bare50ms fastdrop:baredrop; do
+        read -r game_median game_p95 <<<"${figures[$platform.${pair%:*}]}"
+        read -r bare_median bare_p95 <<<"${figures[$platform.${pair#*:}]}"
+        awk -v platform="$platform" -v pair="${pair%:*}" -v gm="$game_median" -v gp="$game_p95" -v bm="$bare_median" \
+            -v bp="$bare_p95" 'BEGIN { printf "KEYS %s %s median_ms=%+.2f p95_ms=%+.2f\n", platform, pair, gm - bm, gp - bp }'
+    done
 done
-if [[ " $platforms " == *" x11 "* ]]; then
-    echo "KEYS $(figure_line x11)"
-fi

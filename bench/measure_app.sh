@@ -1,47 +1,50 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The game's figures beside those of a bare Qt window with one 1 ms timer (bare_qt_window), both run
-# on one Xvfb + openbox display, alternately, for several paired rounds (the game first in odd
-# rounds, the bare window first in even ones), so that the load of the machine falls on both alike.
-# Each round measures, for the game and for the bare window:
-#   settled    ms from the launch until the last drawing on the screen (damage_watch);
-#   idle       CPU share of one core over a quiet stretch after start-up (all threads), and VmRSS;
-#              both the medians of SETTLE_LAUNCHES (3) launches, the game's and the bare window's
-#              taken by turns: single launches of one program differ by more than the two do;
-#              and the idle floor, the lowest share of a single second in those launches: the
-#              machine's own spells of load (seconds to a minute long, on a virtual machine up to
-#              half as much again, in either program) only ever add to a second's share;
-#   fast drop  with Down held, whole ticks per second, CPU µs per tick (the process's own figure,
-#              all threads) and µs of the X server's CPU per tick. The game is spadorn_probe: the
-#              game's window running a game that never ends; the bare window just counts its timer.
-#              The keyboard's auto-repeat is off meanwhile (xset r off): Xvfb spends 4 to 17 ms of
-#              CPU a second repeating a held key, with or without any client, which would swamp
-#              the programs' own X server time; the game keeps its 1 ms interval from the one
-#              press. AUTOREPEAT=1 keeps the repeat on.
-# It prints medians and spread (lowest-highest) of every figure, the paired ratios game/bare, and
-# as its last line:
-#   RATIOS fastdrop_rows_per_s=<game ticks per second / 1000> cpu_per_tick=<game/bare>
-#          xserver_per_tick_us=<µs> idle_cpu=<game/bare, idle floors> rss=<game/bare> settled=<game/bare>
-#          key_to_pixels_ms=... key_to_pixels_p95_ms=... fastdrop_slide_ms=...
-# (one line). Ratios are medians of the per-round ratios; the key figures come from
-# bench/key_latency.sh, whose tables are printed before the game's.
+# What a player feels of the game, beside a bare Qt window that does with its timers what the
+# game's window does and nothing more (bare_qt_window: a 16 ms timer that only counts, like the
+# game's layout timer, and while Down is held a square that falls a cell every 16 ms), both on
+# one Xvfb + openbox display, alternately, for ROUNDS paired rounds (the game first in odd
+# rounds, the bare window in even ones), so that the load of the machine falls on both alike.
+# Each round measures, for each of the two programs:
+#   start-up   SETTLE_LAUNCHES (3) launches, the two programs by turns: ms from the launch until
+#              the last drawing on the screen (damage_watch), and the paints of the play area:
+#              bursts of drawing reports (no report for 2 ms ends one) that lie inside the
+#              program's window and touch the well (the bare window: anywhere in it);
+#   idle       in the last launch, IDLE_SECONDS (10) with no game running, then, in the game
+#              only, as long again with a game started and paused (Ctrl+N, Ctrl+P): CPU share of
+#              one core (all threads, the scheduler's ns), wakeups a second (voluntary context
+#              switches of all threads), the drawings meanwhile (none is expected), and VmRSS
+#              after the first stretch;
+#   fast drop  Down held for DROP_SECONDS (5): the game is spadorn_probe, the game's window in a
+#              game that never ends, which notes each game timer event that moved the falling
+#              piece (SPADORN_PROBE_ROWS; the bare window notes its square's steps alike). Each
+#              row is timed to the first drawing after its event: a row's interval is the time
+#              from the previous row's drawing (or the new piece's) to its own, 0 for rows shown
+#              by the same drawing. Also rows a second and the CPU share. The keyboard repeats a
+#              held key as a player's does (AUTOREPEAT=0 turns that off).
+# Then bench/key_latency.sh (key to pixels). It prints the figures, median [lowest-highest] over
+# the rounds (fast drop intervals: pooled over the rounds), and every goal with PASS or MISS.
 #
 # usage: bench/measure_app.sh [BUILD_DIR (default build/release)]
-# ROUNDS (5), SETTLE_LAUNCHES (3), IDLE_SECONDS (5) and DROP_SECONDS (6) change the number and
-# length of the runs.
+# The measuring programs come from BUILD_DIR; the game (app/spadorn) and its probe from GAME_DIR
+# (default BUILD_DIR), so another build of the game is measured with the same tools.
+# ROUNDS (3), SETTLE_LAUNCHES (3), IDLE_SECONDS (10), DROP_SECONDS (5) change the runs here;
+# KEY_ROUNDS (2), KEY_COUNT and KEY_PLATFORMS those of key_latency.sh; KEYS=0 leaves it out.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=${1:-$here/../build/release}
-game=$build_dir/app/spadorn
-probe=$build_dir/bench/tools/spadorn_probe
+game_dir=${GAME_DIR:-$build_dir}
+game=$game_dir/app/spadorn
+probe=$game_dir/bench/tools/spadorn_probe
 bare=$build_dir/bench/tools/bare_qt_window
 watch=$build_dir/bench/tools/damage_watch
-rounds=${ROUNDS:-5}
+rounds=${ROUNDS:-3}
 settle_launches=${SETTLE_LAUNCHES:-3}
-idle_seconds=${IDLE_SECONDS:-5}
-drop_seconds=${DROP_SECONDS:-6}
-autorepeat=${AUTOREPEAT:-0}
+idle_seconds=${IDLE_SECONDS:-10}
+drop_seconds=${DROP_SECONDS:-5}
+autorepeat=${AUTOREPEAT:-1}
+run_keys=${KEYS:-1}
 bare_caption=bare_qt_window
 x11_name=measure
 source "$here/../scripts/lib/real_window.sh"
@@ -51,8 +54,26 @@ for binary in "$game" "$probe" "$bare" "$watch"; do
     [[ -x $binary ]] || x11_fail "no $binary: build the release preset first (cmake --build --preset release)"
 done
 
-# task_cpu_ns PID: CPU time of all the live threads of a process, in ns.
-task_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
+# voluntary_switches PID: voluntary context switches of all the live threads of a process.
+voluntary_switches() {
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'
+}
+
+# start_watch SECONDS [each]: damage_watch in the background, once it watches; sets watch_pid and
+# watch_log.
+start_watch() {
+    watch_log=$x11_workdir/damage.$RANDOM.log
+    "$watch" "$@" >"$watch_log" 2>&1 &
+    watch_pid=$!
+    x11_pids+=("$watch_pid")
+    poll_until 10 grep -q watching "$watch_log" || x11_fail "damage_watch did not start: $(cat "$watch_log")"
+}
+
+# finish_watch: waits for damage_watch; sets drawings (its count).
+finish_watch() {
+    wait "$watch_pid" || x11_fail "damage_watch failed: $(cat "$watch_log")"
+    drawings=$(sed -n 's/^damage: count=\([0-9]*\).*/\1/p' "$watch_log")
+}
 
 # launch NAME BINARY CAPTION [VAR=VALUE...]: starts the program with those environment variables and
 # waits for its window (x11_launch_window); sets pid, wid, log and launched_ms.
@@ -64,68 +85,114 @@ launch() {
     pid=$x11_last_pid wid=$x11_window launched_ms=$x11_launched_ms
 }
 
-# launch_settled NAME BINARY CAPTION: launches the program as launch does and sets settled, the ms
-# from the launch until the last drawing on the screen within 3 s.
-launch_settled() {
-    local name=$1 binary=$2 caption=$3 watch_log=$x11_workdir/damage.log watch_pid last
-    "$watch" 3 >"$watch_log" 2>&1 &
-    watch_pid=$!
-    x11_pids+=("$watch_pid")
-    until grep -q watching "$watch_log" 2>/dev/null; do sleep 0.01; done
-    launch "$name" "$binary" "$caption"
-    wait "$watch_pid" || x11_fail "damage_watch failed: $(cat "$watch_log")"
-    last=$(awk -F'last_ms=' '/^damage: count=/ { print $2 }' "$watch_log")
-    settled=$((last - launched_ms))
+# paints LOG WINDOW AREA: the bursts of drawing reports in LOG (damage_watch each) that lie inside
+# WINDOW and touch AREA, both "X Y WIDTH HEIGHT" on the screen; a report 2 ms or more after the
+# last starts a new burst.
+paints() {
+    awk -v window="$2" -v area="$3" 'BEGIN { split(window, w, " "); split(area, a, " ") }
+        $2 ~ /^at_us=/ { for (i = 2; i <= 6; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+            inside = v["x"] >= w[1] && v["y"] >= w[2] && v["x"] + v["w"] <= w[1] + w[3] && v["y"] + v["h"] <= w[2] + w[4]
+            touches = v["x"] < a[1] + a[3] && v["x"] + v["w"] > a[1] && v["y"] < a[2] + a[4] && v["y"] + v["h"] > a[2]
+            if (!inside || !touches) next
+            if (n == 0 || v["at_us"] - last >= 2000) n++
+            last = v["at_us"] }
+        END { print n + 0 }' "$1"
 }
 
-# startup_idle NAME BINARY CAPTION: "SETTLED_MS IDLE_CPU_PERCENT RSS_MB LOWEST_SECOND_PERCENT".
-startup_idle() {
-    local cpu0 cpu1 t0 t1 c ms second lowest=
-    launch_settled "$@"
-    cpu0=$(task_cpu_ns "$pid") t0=$(now_ms)
-    c=$cpu0 ms=$t0
-    for ((second = 0; second < idle_seconds; second++)); do
-        sleep 1
-        cpu1=$(task_cpu_ns "$pid") t1=$(now_ms)
-        lowest=$(awk -v c=$((cpu1 - c)) -v ms=$((t1 - ms)) -v low="$lowest" \
-            'BEGIN { share = 100 * c / 1e6 / ms; printf "%.3f\n", (low == "" || share < low) ? share : low }')
-        c=$cpu1 ms=$t1
+# start_up PREFIX NAME BINARY CAPTION: one launch, watched for 2 s; records the settled picture
+# and the paints of the play area under PREFIX and leaves the program running (pid, wid).
+start_up() {
+    local prefix=$1 last area
+    start_watch 2 each
+    launch "${@:2}"
+    finish_watch
+    last=$(sed -n 's/^damage: count=.* last_ms=\([0-9]*\).*/\1/p' "$watch_log")
+    add "${prefix}_round_settled" $((last - launched_ms))
+    read -r -a window_box <<<"$(x11_geometry "$wid")"
+    if [[ $prefix == g ]]; then area=$well_box; else area=${window_box[*]}; fi
+    add "${prefix}_paints" "$(paints "$watch_log" "${window_box[*]}" "$area")"
+}
+
+# idle_stretch: sets result to "CPU_PERCENT WAKEUPS_PER_S DRAWINGS" of pid over the next
+# IDLE_SECONDS.
+idle_stretch() {
+    local c0 c1 v0 v1 t0 t1
+    start_watch "$idle_seconds"
+    c0=$(proc_cpu_ns "$pid") v0=$(voluntary_switches "$pid") t0=$(now_us)
+    finish_watch
+    c1=$(proc_cpu_ns "$pid") v1=$(voluntary_switches "$pid") t1=$(now_us)
+    result=$(awk -v c=$((c1 - c0)) -v v=$((v1 - v0)) -v us=$((t1 - t0)) -v d="$drawings" \
+        'BEGIN { printf "%.3f %.1f %d\n", c / 10 / us, v * 1e6 / us, d }')
+}
+
+# wait_quiet: until half a second passes with nothing drawn (10 s at most).
+wait_quiet() {
+    local attempt
+    for attempt in $(seq 20); do
+        start_watch 0.5
+        finish_watch
+        ((drawings == 0)) && return 0
     done
-    result=$(awk -v c=$((cpu1 - cpu0)) -v ms=$((t1 - t0)) -v rss="$(proc_rss_kb "$pid")" -v settled="$settled" \
-        -v lowest="$lowest" 'BEGIN { printf "%d %.2f %.1f %s\n", settled, 100 * c / 1e6 / ms, rss / 1024, lowest }')
+    x11_fail "the screen did not come to rest"
+}
+
+# start_and_idle PREFIX NAME BINARY CAPTION: start_up, then the idle stretches and VmRSS.
+start_and_idle() {
+    local prefix=$1 c w d
+    start_up "$@"
+    idle_stretch
+    read -r c w d <<<"$result"
+    add "${prefix}_idle" "$c"; add "${prefix}_wakeups" "$w"; add "${prefix}_idle_drawings" "$d"
+    add "${prefix}_rss" "$(awk -v kb="$(proc_rss_kb "$pid")" 'BEGIN { printf "%.1f\n", kb / 1024 }')"
+    if [[ $prefix == g ]]; then
+        timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the game's window"
+        xdotool key ctrl+n
+        xdotool key ctrl+p
+        wait_quiet
+        idle_stretch
+    read -r c w d <<<"$result"
+        add g_paused "$c"; add g_paused_wakeups "$w"; add g_paused_drawings "$d"
+    fi
     x11_stop_pid "$pid"
 }
 
-# probe_line LOG: the last "probe:" line's "TICKS CPU_US MS RUNNING_MS". RUNNING_MS counts only the
-# time while a game ran, leaving out the moments between two games.
-probe_line() {
-    awk '/^probe: / { delete v; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-            line = v["ticks"] " " v["cpu_us"] " " v["ms"] " " v["running_ms"] }
-        END { print line }' "$1"
+# row_intervals DAMAGE_LOG ROWS_FILE: the interval of each row (ms), one a line, and as the last
+# line "rows_per_s=N": the rows whose event came while damage_watch watched, a second.
+row_intervals() {
+    awk 'FNR == NR {
+            if ($2 ~ /^at_us=/) { split($2, kv, "="); drawn[++drawings] = kv[2] }
+            else if ($2 == "watching") { split($3, kv, "="); from = kv[2] }
+            else if ($2 ~ /^count=/) { split($NF, kv, "="); to = kv[2] }
+            next }
+        { split($1, kv, "="); at = kv[2]
+          if (at < from || at > to) next
+          if (kv[1] == "row_us") rows++
+          while (shown < drawings && drawn[shown + 1] <= at) shown++
+          if (shown == drawings) next
+          if (kv[1] == "row_us" && since) printf "%.3f\n", (drawn[shown + 1] - since) / 1000
+          since = drawn[shown + 1] }
+        END { printf "rows_per_s=%.1f\n", rows * 1e6 / (to - from) }' "$1" "$2"
 }
 
-# fast_drop NAME BINARY CAPTION: "TICKS_PER_S CPU_US_PER_TICK XSERVER_US_PER_TICK" with Down held.
+# fast_drop PREFIX NAME BINARY CAPTION: Down held; the row intervals go to the file of PREFIX.
 fast_drop() {
-    local name=$1 binary=$2 caption=$3 x0 x1 t0 t1 ticks0 cpu0 ms0 run0 ticks1 cpu1 ms1 run1
-    launch "$name" "$binary" "$caption" SPADORN_TICK_STATS=1
-    timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window of $name"
+    local prefix=$1 rows=$x11_workdir/rows.$RANDOM c0 c1 t0 t1
+    launch "$2" "$3" "$4" SPADORN_PROBE_ROWS="$rows"
+    timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window of $2"
     ((autorepeat)) || xset r off
     xdotool keydown Down
-    # The probe starts its never-ending game half a second after start-up.
-    sleep 1.5
-    read -r ticks0 cpu0 ms0 run0 <<<"$(probe_line "$log")"
-    x0=$(task_cpu_ns "$xvfb_pid") t0=$(now_ms)
-    sleep "$drop_seconds"
-    read -r ticks1 cpu1 ms1 run1 <<<"$(probe_line "$log")"
-    x1=$(task_cpu_ns "$xvfb_pid") t1=$(now_ms)
+    # The probe starts its game half a second after start-up.
+    poll_until 10 grep -q row_us "$rows" || x11_fail "$2 noted no falling rows: $(tail -n 5 "$log")"
+    start_watch "$drop_seconds" each
+    c0=$(proc_cpu_ns "$pid") t0=$(now_us)
+    finish_watch
+    c1=$(proc_cpu_ns "$pid") t1=$(now_us)
     xdotool keyup Down
     xset r on
-    [[ -n $ticks0 && -n $ticks1 ]] || x11_fail "$name reported no probe lines: $(cat "$log")"
-    # The X server's time is read over the script's own stretch, the ticks over the probe's.
-    result=$(awk -v dt=$((ticks1 - ticks0)) -v dc=$((cpu1 - cpu0)) -v dms=$((ms1 - ms0)) -v drun=$((run1 - run0)) \
-        -v dx=$((x1 - x0)) -v wall=$((t1 - t0)) 'BEGIN {
-        printf "%.1f %.2f %.2f\n", 1000 * dt / drun, dc / dt, dx / 1000 / (dt * wall / dms)
-    }')
+    row_intervals "$watch_log" "$rows" >"$x11_workdir/intervals"
+    grep -v rows_per_s "$x11_workdir/intervals" >>"$x11_workdir/rows.$prefix" || true
+    add "${prefix}_rows" "$(sed -n 's/^rows_per_s=//p' "$x11_workdir/intervals")"
+    add "${prefix}_drop_cpu" "$(awk -v c=$((c1 - c0)) -v us=$((t1 - t0)) 'BEGIN { printf "%.2f\n", c / 10 / us }')"
     x11_stop_pid "$pid"
 }
 
@@ -137,94 +204,115 @@ stats() {
 }
 
 median_of() { read -r m _ <<<"$(stats $1)"; echo "$m"; }
+ratio_of() { printf '%.3f\n' "$(median_of "$(ratios "$1" "$2")")"; }
+highest_of() { read -r _ _ h <<<"$(stats $1)"; echo "$h"; }
 
 # ratios GAME_VALUES BARE_VALUES: the per-round ratios, one a line.
 ratios() { paste <(printf '%s\n' $1) <(printf '%s\n' $2) | awk '{ printf "%.4f\n", ($2 == 0 ? 0 : $1 / $2) }'; }
 
-x11_start 1024x768x24
-xvfb_pid=${x11_pids[0]}
-# A window manager that has only just come up sometimes leaves a new window unmapped.
-sleep 1
-echo "load before: $(uptime)"
 declare -A values
 add() { values[$1]="${values[$1]:-} $2"; }
 
-# start_once PREFIX NAME BINARY CAPTION: one launch's settled, idle and VmRSS figures, kept for the
-# round's medians; the settled figure also under PREFIX_single.
-start_once() {
-    startup_idle "$2" "$3" "$4"
-    read -r s c r l <<<"$result"
-    add "${1}_round_settled" "$s"; add "${1}_round_idle" "$c"; add "${1}_round_rss" "$r"; add "${1}_round_floor" "$l"
-    add "${1}_single" "$s"
-}
+x11_start 1024x768x24
+# A window manager that has only just come up sometimes leaves a new window unmapped.
+sleep 1
+echo "load before: $(uptime)"
 
-# measure PREFIX NAME WINDOW_BINARY FAST_DROP_BINARY CAPTION: one program's figures of a round,
-# recorded under PREFIX (g for the game, b for the bare window).
-measure() {
-    local prefix=$1 name=$2 binary=$3 drop_binary=$4 caption=$5 figure
-    start_once "$prefix" "$name" "$binary" "$caption"
-    # This round's figures of the start: the medians of the program's launches in it.
-    for figure in settled idle rss; do
-        add "${prefix}_$figure" "$(median_of "${values[${prefix}_round_$figure]}")"
-        values[${prefix}_round_$figure]=
-    done
-    # The idle floor: the lowest second of them all.
-    read -r _ lowest _ <<<"$(stats ${values[${prefix}_round_floor]})"
-    add "${prefix}_floor" "$lowest"
-    values[${prefix}_round_floor]=
-    fast_drop "$name" "$drop_binary" "$caption"
-    read -r t u x <<<"$result"
-    add "${prefix}_rate" "$t"; add "${prefix}_cpu" "$u"; add "${prefix}_x" "$x"
-}
-measure_game() { measure g game "$game" "$probe" "$game_caption"; }
-measure_bare() { measure b bare "$bare" "$bare" "$bare_caption"; }
-start_game() { start_once g game "$game" "$game_caption"; }
-start_bare() { start_once b bare "$bare" "$bare_caption"; }
+# A first launch of each, which also finds the well on the screen (the same in every launch).
+launch game "$game" "$game_caption"
+x11_stable_screenshot "$x11_workdir/well.ppm" 10 || x11_fail "the game's picture did not settle"
+x11_find_frame "$x11_workdir/well.ppm" || x11_fail "no well found on the game's screen"
+well_box="$well_l $well_t $((well_r - well_l)) $((well_b - well_t))"
+x11_stop_pid "$pid"
+launch bare "$bare" "$bare_caption"
+x11_stop_pid "$pid"
+x11_log "the well: $well_box"
 
+# settle_round PREFIX NAME BINARY CAPTION: the start-up figures of one launch.
+settle_round() { start_up "$@"; x11_stop_pid "$pid"; }
+game_args=(g game "$game" "$game_caption")
+bare_args=(b bare "$bare" "$bare_caption")
 for ((round = 1; round <= rounds; round++)); do
     x11_log "round $round of $rounds"
-    # The launches but the last, by turns; the last goes with the fast drop.
-    for ((n = 1; n < settle_launches; n++)); do
-        if ((round % 2)); then start_game; start_bare; else start_bare; start_game; fi
+    if ((round % 2)); then first=("${game_args[@]}") second=("${bare_args[@]}"); else first=("${bare_args[@]}") second=("${game_args[@]}"); fi
+    for ((n = 1; n < settle_launches; n++)); do settle_round "${first[@]}"; settle_round "${second[@]}"; done
+    start_and_idle "${first[@]}"
+    start_and_idle "${second[@]}"
+    for prefix in g b; do
+        add "${prefix}_settled" "$(median_of "${values[${prefix}_round_settled]}")"
+        values[${prefix}_round_settled]=
     done
     if ((round % 2)); then
-        measure_game
-        measure_bare
+        fast_drop g game "$probe" "$game_caption"; fast_drop b bare "$bare" "$bare_caption"
     else
-        measure_bare
-        measure_game
+        fast_drop b bare "$bare" "$bare_caption"; fast_drop g game "$probe" "$game_caption"
     fi
 done
 echo "load after: $(uptime)"
-"$here/key_latency.sh" "$build_dir" | tee "$x11_workdir/keys.txt" | sed '$d'
-((autorepeat)) && echo "keyboard auto-repeat on during the fast drop" || echo "keyboard auto-repeat off during the fast drop"
+if ((run_keys)); then
+    GAME_DIR=$game_dir KEY_ROUNDS=${KEY_ROUNDS:-2} "$here/key_latency.sh" "$build_dir" | tee "$x11_workdir/keys.txt"
+fi
 
-row() { printf '%-40s %-24s %-24s %-24s\n' "$@"; }
+# drop_figures PREFIX: "MEDIAN SHARE_WITHIN_16_PLUS_MINUS_2 COUNT" of the pooled row intervals.
+drop_figures() {
+    sort -g "$x11_workdir/rows.$1" | awk '{ v[NR] = $1; if ($1 >= 14 && $1 <= 18) even++ } END {
+        if (NR == 0) { print "nan nan 0"; exit }
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.2f %.1f %d\n", m, 100 * even / NR, NR }'
+}
+
+row() { printf '%-44s %-22s %-22s %-20s\n' "$@"; }
 cell() { read -r m lo hi <<<"$(stats $1)"; printf '%s [%s-%s]' "$m" "$lo" "$hi"; }
-ratio_cell() { cell "$(ratios "$1" "$2")"; }
+ratio_cell() { read -r m lo hi <<<"$(stats $(ratios "$1" "$2"))"; printf '%.2f [%.2f-%.2f]' "$m" "$lo" "$hi"; }
+figure_row() {
+    row "$1" "$(cell "${values[g_$2]}")" "$(cell "${values[b_${3:-$2}]}")" "$(ratio_cell "${values[g_$2]}" "${values[b_${3:-$2}]}")"
+}
+read -r g_drop_median g_drop_even g_drop_count <<<"$(drop_figures g)"
+read -r b_drop_median b_drop_even b_drop_count <<<"$(drop_figures b)"
 
 echo
-echo "$rounds paired rounds; median [lowest-highest]; ratios are medians of the per-round ratios;"
-echo "settled and idle: each round's figures are the medians of its $settle_launches launches of each program;"
-echo "idle floor: the lowest share of a single second in them"
-# figure_row CAPTION KEY: the game's, the bare window's and their ratios' figures recorded under KEY.
-figure_row() {
-    row "$1" "$(cell "${values[g_$2]}")" "$(cell "${values[b_$2]}")" "$(ratio_cell "${values[g_$2]}" "${values[b_$2]}")"
-}
+echo "$rounds paired rounds, median [lowest-highest]; game/bare: the medians of the per-round ratios;"
+echo "settled: each round's figure is the median of its $settle_launches launches of each program"
+echo "keyboard auto-repeat $( ((autorepeat)) && echo on || echo off) during the fast drop"
 row "figure" "game" "bare window" "game/bare"
 figure_row "settled picture after launch (ms)" settled
-row "  single launches (ms)" "$(cell "${values[g_single]}")" "$(cell "${values[b_single]}")"
-figure_row "idle ${idle_seconds} s: CPU of one core (%)" idle
-figure_row "idle floor: lowest second (%)" floor
-figure_row "idle: VmRSS (MB)" rss
-figure_row "fast drop: ticks per second" rate
-figure_row "fast drop: CPU per tick (us)" cpu
-figure_row "fast drop: X server CPU per tick (us)" x
+row "paints of the play area at start-up" "$(cell "${values[g_paints]}")" "$(cell "${values[b_paints]}")"
+figure_row "idle, no game: CPU of one core (%)" idle
+figure_row "idle, no game: wakeups a second" wakeups
+figure_row "idle, paused: CPU of one core (%)" paused idle
+figure_row "idle, paused: wakeups a second" paused_wakeups wakeups
+row "drawings while idle (no game / paused)" "$(cell "${values[g_idle_drawings]}") / $(cell "${values[g_paused_drawings]}")" \
+    "$(cell "${values[b_idle_drawings]}")"
+figure_row "resident memory, VmRSS (MB)" rss
+row "fast drop: row interval, median (ms)" "$g_drop_median ($g_drop_count rows)" "$b_drop_median ($b_drop_count rows)"
+row "fast drop: rows within 16 +/- 2 ms (%)" "$g_drop_even" "$b_drop_even"
+figure_row "fast drop: rows a second" rows
+figure_row "fast drop: CPU of one core (%)" drop_cpu
+
+# goal CAPTION FIGURE GOAL_TEXT TEST: a line of the goals table; TEST is an awk condition on x.
+met=0 goals=0
+goal() {
+    local result=MISS
+    awk -v x="$2" "BEGIN { exit !($4) }" && result=PASS
+    goals=$((goals + 1))
+    [[ $result == PASS ]] && met=$((met + 1))
+    printf '%-58s %-10s %-10s %s\n' "$1" "$2" "$3" "$result"
+}
 echo
-printf 'RATIOS fastdrop_rows_per_s=%.3f cpu_per_tick=%.2f xserver_per_tick_us=%.1f idle_cpu=%.2f rss=%.2f settled=%.2f %s\n' \
-    "$(awk -v r="$(median_of "${values[g_rate]}")" 'BEGIN { print r / 1000 }')" \
-    "$(median_of "$(ratios "${values[g_cpu]}" "${values[b_cpu]}")")" \
-    "$(median_of "${values[g_x]}")" \
-    "$(median_of "$(ratios "${values[g_floor]}" "${values[b_floor]}")")" \
-    "$(median_of "$(ratios "${values[g_rss]}" "${values[b_rss]}")")" \
-    "$(median_of "$(ratios "${values[g_settled]}" "${values[b_settled]}")")" "$(tail -n1 "$x11_workdir/keys.txt" | sed 's/^KEYS //')"
+printf '%-58s %-10s %-10s %s\n' goal figure wanted result
+if ((run_keys)); then
+    while read -r _ platform pair median p95; do
+        goal "key to pixels, $platform $pair: median game-bare (ms)" "${median#*=}" "<= +1" "x <= 1"
+        goal "key to pixels, $platform $pair: p95 game-bare (ms)" "${p95#*=}" "<= +2" "x <= 2"
+    done < <(grep '^KEYS ' "$x11_workdir/keys.txt")
+fi
+goal "fast drop: row interval, median (ms)" "$g_drop_median" "16 +/- 2" "x >= 14 && x <= 18"
+goal "fast drop: rows within 16 +/- 2 ms (%)" "$g_drop_even" ">= 95" "x >= 95"
+goal "idle CPU, no game: game/bare" "$(ratio_of "${values[g_idle]}" "${values[b_idle]}")" "<= 1.2" "x <= 1.2"
+goal "idle CPU, paused: game/bare" "$(ratio_of "${values[g_paused]}" "${values[b_idle]}")" "<= 1.2" "x <= 1.2"
+goal "wakeups a second, no game" "$(median_of "${values[g_wakeups]}")" "<= 100" "x <= 100"
+goal "wakeups a second, paused" "$(median_of "${values[g_paused_wakeups]}")" "<= 100" "x <= 100"
+goal "resident memory: game/bare" "$(ratio_of "${values[g_rss]}" "${values[b_rss]}")" "<= 1.35" "x <= 1.35"
+goal "settled picture: game/bare" "$(ratio_of "${values[g_settled]}" "${values[b_settled]}")" "<= 2" "x <= 2"
+goal "paints of the play area at start-up, most in a launch" "$(highest_of "${values[g_paints]}")" "1" "x == 1"
+echo "goals met: $met of $goals"

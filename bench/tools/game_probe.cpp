@@ -1,23 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's own window set up for bench/measure_app.sh: a game that never ends (whenever a piece
-// has landed and the stack reaches the upper half of the well, the well is emptied before the next
-// piece comes, as if its rows had vanished; should a game end all the same, it is answered without
-// a box and a new one starts at once, Down still held), and every 250 ms a line on stderr in the
-// bare window's format:
-//   probe: ticks=T events=E cpu_us=C ms=M running_ms=R games=G let_go=L
+// The game's own window set up for bench/measure_app.sh and bench/key_latency.sh: a game that
+// never ends (whenever a piece has landed and the stack reaches the upper half of the well, the
+// well is emptied before the next piece comes, as if its rows had vanished; should a game end all
+// the same, it is answered without a box and a new one starts at once, Down still held), and every
+// 250 ms a line on stderr in the bare window's format:
+//   probe: ticks=T events=E cpu_us=C ms=M running_ms=R games=G
 // running totals of the whole ticks of the rules that ran (T), of the game timer's events (E),
 // of the process's CPU time in µs, all threads (C), the milliseconds since start (M) and those
 // between two timer events that both found a game running (R), which leave out the moments in
-// which one game ends and the next begins; the games that ended (G, 0 while the emptying keeps
-// the one game going) and the ticks that fell due beyond the game timer's catch-up cap (L).
+// which one game ends and the next begins, and the games that ended (G, 0 while the emptying
+// keeps the one game going).
 // With SPADORN_PROBE_SPEED=N (1 to 10) the games are played at that speed and Down is left to the
 // keyboard. With SPADORN_PROBE_KEYS=FILE every key press that changed nothing in the well (such
 // as one that came just as a piece had landed, before the next one appeared) adds a line to FILE,
 //   changed_nothing_us=T
 // T the moment the window got the key, in µs of the monotonic clock (std::chrono::steady_clock):
 // bench/key_latency.sh then leaves that key out of its timings instead of timing it to the next
-// tick's drawing. The game binary itself reads no environment and prints nothing; this probe is
-// for measuring only.
+// tick's drawing. With SPADORN_PROBE_ROWS=FILE every game timer event that moved the falling
+// piece down adds "row_us=T" to FILE once for each row it went, and every event that changed the
+// piece otherwise (it landed, a new one came) "piece_us=T", T the event's start by the same clock:
+// bench/measure_app.sh times each row to the first drawing after it. The game binary itself reads
+// no environment and prints nothing; this probe is for measuring only.
 
 #include "app/startup/application_setup.h"
 #include "app/window/main_window.h"
@@ -36,8 +39,15 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
+
+long long steadyMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Every box is answered at once; the end of a game starts the next one on the next turn of the
 // event loop, so that no box ever stands in the way of the timer.
@@ -131,12 +141,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (m_file && event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-            const auto came = std::chrono::duration_cast<std::chrono::microseconds>(
-                std::chrono::steady_clock::now().time_since_epoch());
-            QTimer::singleShot(0, this, [this, before = m_engine.State().FallingCells, came] {
+            QTimer::singleShot(0, this, [this, before = m_engine.State().FallingCells, came = steadyMicroseconds()] {
                 if (m_engine.State().FallingCells != before)
                     return;
-                std::fprintf(m_file, "changed_nothing_us=%lld\n", static_cast<long long>(came.count()));
+                std::fprintf(m_file, "changed_nothing_us=%lld\n", came);
                 std::fflush(m_file);
             });
         }
@@ -146,6 +154,93 @@ protected:
 private:
     spadorn::Engine& m_engine;
     std::FILE* m_file;
+};
+
+// How many rows `after` lies below `before` with the same cells otherwise; 0 when it does not.
+int rowsFallen(const spadorn::Layer& before, const spadorn::Layer& after)
+{
+    struct Cell {
+        int column;
+        int row;
+        spadorn::CellValue value;
+    };
+    const auto cellsOf = [](const spadorn::Layer& layer) {
+        std::vector<Cell> cells;
+        for (int c = 0; c < spadorn::kLayerColumns; ++c) {
+            for (int r = 0; r < spadorn::kLayerRows; ++r) {
+                if (layer[c][r] != 0)
+                    cells.push_back({ c, r, layer[c][r] });
+            }
+        }
+        return cells;
+    };
+    const std::vector<Cell> from = cellsOf(before);
+    const std::vector<Cell> to = cellsOf(after);
+    if (from.empty() || from.size() != to.size())
+        return 0;
+    const int rows = to.front().row - from.front().row;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (to[i].column != from[i].column || to[i].value != from[i].value || to[i].row - from[i].row != rows)
+            return 0;
+    }
+    return rows > 0 ? rows : 0;
+}
+
+// Notes what each event of the game timer did to the falling piece (SPADORN_PROBE_ROWS): the
+// piece is taken as the event comes and compared once the window has handled it.
+class RowWatch : public QObject {
+public:
+    RowWatch(const spadorn::Engine& engine, QTimer& timer, const QString& path)
+        : m_engine(engine)
+        , m_file(std::fopen(path.toLocal8Bit().constData(), "a"))
+    {
+        if (!m_file)
+            std::fprintf(stderr, "probe: cannot write %s\n", qPrintable(path));
+        timer.installEventFilter(this);
+        // Connected after the window's own handler, so it runs once the event's ticks have run.
+        connect(&timer, &QTimer::timeout, this, [this] { noteMove(); });
+    }
+    ~RowWatch() override
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    RowWatch(const RowWatch&) = delete;
+    RowWatch& operator=(const RowWatch&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            m_before = m_engine.State().FallingCells;
+            m_cameUs = steadyMicroseconds();
+            m_pending = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void noteMove()
+    {
+        if (!m_file || !m_pending)
+            return;
+        m_pending = false;
+        const spadorn::Layer& after = m_engine.State().FallingCells;
+        if (after == m_before)
+            return;
+        const int rows = rowsFallen(m_before, after);
+        for (int i = 0; i < rows; ++i)
+            std::fprintf(m_file, "row_us=%lld\n", m_cameUs);
+        if (rows == 0)
+            std::fprintf(m_file, "piece_us=%lld\n", m_cameUs);
+        std::fflush(m_file);
+    }
+
+    const spadorn::Engine& m_engine;
+    std::FILE* m_file;
+    spadorn::Layer m_before {};
+    long long m_cameUs { 0 };
+    bool m_pending { false };
 };
 
 } // namespace
@@ -179,7 +274,11 @@ int main(int argc, char* argv[])
     boxes.onGameOver = startGame;
 
     EventCounter events(window.engine());
-    window.findChild<QTimer*>(QStringLiteral("Czas"))->installEventFilter(&events);
+    auto* gameTimer = window.findChild<QTimer*>(QStringLiteral("Czas"));
+    gameTimer->installEventFilter(&events);
+    std::unique_ptr<RowWatch> rowWatch;
+    if (const QString rows = qEnvironmentVariable("SPADORN_PROBE_ROWS"); !rows.isEmpty())
+        rowWatch = std::make_unique<RowWatch>(window.engine(), *gameTimer, rows);
     QTimer report;
     report.setInterval(250);
     QObject::connect(&report, &QTimer::timeout, &events, [&] {
