@@ -284,7 +284,7 @@ int exec(QMessageBox& box)
     if (below && !onWayland()) {
         QTimer::singleShot(kActivationWaitMs, below, [below] {
             if (!QApplication::activeWindow() && below->isVisible() && !QApplication::activeModalWidget())
-                QApplication::setActiveWindow(below);
+                below->activateWindow();
         });
     }
     return answer;
