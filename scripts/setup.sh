@@ -25,9 +25,9 @@ declare -A groups=(
     # The benchmarks (SPADORN_BUILD_BENCH=ON) and the measuring programs (SPADORN_BUILD_TOOLS=ON).
     [bench]="libbenchmark-dev"
     [tools]="libx11-dev libxdamage-dev libxtst-dev"
-    # The package stage of scripts/test.sh: lintian, AppStream compose, hardening-check and the
-    # clean-room chroots.
-    [package]="lintian appstream appstream-compose dpkg-dev file devscripts mmdebstrap desktop-file-utils"
+    # The package stage of scripts/test.sh: lintian, AppStream compose (librsvg2-common loads the
+    # SVG icon for it), hardening-check and the clean-room chroots.
+    [package]="lintian appstream appstream-compose librsvg2-common dpkg-dev file devscripts mmdebstrap desktop-file-utils"
     [coverage]="gcovr"
     # The desktops the real-window desktop checks run the game under (ctest -L desktop).
     [desktops]="xfwm4 mutter kwin-x11 kwin-wayland kwin-style-breeze sway dbus-x11"
