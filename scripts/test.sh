@@ -4,10 +4,13 @@
 # (engine, display, the Qt tests on the offscreen platform and the real-window tests under Xvfb),
 # the Debian package (built twice, from this tree and from a copy of it elsewhere, and
 # bit-identical, hardened, lintian, apt, its metadata, its unpacked binary in a real window, and
-# installed, run and purged in a fresh chroot), the unit tier in a chroot holding only the listed dependencies, the engine and display
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short key-mashing run
-# of the game; then the whole program under both sanitizers: its Qt tests, a minute of key mashing
-# and the desktop storm. Stops at the first stage that fails.
+# installed, run and purged in a fresh chroot), the unit tier in a chroot holding only the listed
+# dependencies, the same on Debian 13 in its own chroots (with the clang build, the real-window
+# tests under openbox and weston and the package checked by Debian 13's lintian:
+# tests/packaging/release_chroot.sh, which takes sid too), the engine and display tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short key-mashing run of the game;
+# then the whole program under both sanitizers: its Qt tests, a minute of key mashing and the
+# desktop storm. Stops at the first stage that fails.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -102,6 +105,10 @@ unit_chroot() {
     bash tests/packaging/unit_chroot.sh
 }
 
+debian13_chroot() {
+    JOBS=$jobs bash tests/packaging/release_chroot.sh trixie
+}
+
 keymash() {
     bash tests/e2e/keymash.sh build/release/app/spadorn "$keymash_seconds"
 }
@@ -129,6 +136,7 @@ stage "build release" build_release
 stage "tests, release (ctest)" test_release
 stage "package: reproducible, hardened, lintian, apt, real window, clean-room install" package
 stage "chroot: plain build with the build dependencies only, then the unit tier" unit_chroot
+stage "Debian 13 chroots: plain build, clang build, unit tier, real-window tests, package" debian13_chroot
 stage "build asan" build_asan
 stage "tests, asan + ubsan (ctest)" test_asan
 stage "key mashing, ${keymash_seconds} s" keymash
