@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/window_layout.h"
 
+#include <algorithm>
+
 namespace spadorn {
 
 namespace {
@@ -17,13 +19,13 @@ static_assert(floorHalf(3) == 1 && floorHalf(-3) == -2 && floorHalf(-4) == -2 &&
 
 } // namespace
 
-WindowLayout LayOutWindow(int outerWidthTwips, int outerHeightTwips)
+WindowLayout LayOutWindow(int outerWidthTwips, int outerHeightTwips, int clientWidthTwips, int clientHeightTwips)
 {
     WindowLayout layout;
     layout.ekranTop = floorHalf(outerHeightTwips - kEkranHeight - kEkranTopAllowance);
     layout.ekranLeft = floorHalf(outerWidthTwips - kEkranWidth);
-    layout.backgroundHeight = outerHeightTwips - kBackgroundHeightAllowance;
-    layout.backgroundWidth = outerWidthTwips;
+    layout.backgroundHeight = std::max(outerHeightTwips - kBackgroundHeightAllowance, clientHeightTwips);
+    layout.backgroundWidth = std::max(outerWidthTwips, clientWidthTwips);
     return layout;
 }
 

@@ -42,22 +42,28 @@ struct LabelSpec {
     TextAlign align;
     int points;
     bool italic;
+    // The widest text the label is to show whole: its caption, or for a value the widest
+    // value a game reaches.
+    std::string_view widest;
 };
 
 // All bold, cyan, on a transparent background. "Pauza" is hidden except while paused.
 inline constexpr std::array<LabelSpec, 8> kLabels {{
-    { "Label1", "Punkty:", { 360, 240, 1815, 615 }, TextAlign::Left, 24, false },
-    { "Punkty", "0", { 240, 720, 1695, 495 }, TextAlign::Right, 24, false },
-    { "Label3", "Następny klocek:", { 120, 1320, 2295, 375 }, TextAlign::Center, 12, false },
-    { "Pauza", "Pauza", { 120, 4200, 2295, 615 }, TextAlign::Center, 24, true },
-    { "Speed_Text", "Prędkość:", { 120, 4920, 2295, 615 }, TextAlign::Left, 24, false },
-    { "GameSpeed", "1", { 960, 5520, 495, 495 }, TextAlign::Center, 24, false },
-    { "Lines_Text", "Linie:", { 120, 6360, 2175, 615 }, TextAlign::Center, 24, false },
-    { "Lines", "0", { 120, 6840, 2295, 615 }, TextAlign::Center, 24, false },
+    { "Label1", "Punkty:", { 360, 240, 1815, 615 }, TextAlign::Left, 24, false, "Punkty:" },
+    { "Punkty", "0", { 240, 720, 1695, 495 }, TextAlign::Right, 24, false, "99999" },
+    { "Label3", "Następny klocek:", { 120, 1320, 2295, 375 }, TextAlign::Center, 12, false, "Następny klocek:" },
+    { "Pauza", "Pauza", { 120, 4200, 2295, 615 }, TextAlign::Center, 24, true, "Pauza" },
+    { "Speed_Text", "Prędkość:", { 120, 4920, 2295, 615 }, TextAlign::Left, 24, false, "Prędkość:" },
+    { "GameSpeed", "1", { 960, 5520, 495, 495 }, TextAlign::Center, 24, false, "10" },
+    { "Lines_Text", "Linie:", { 120, 6360, 2175, 615 }, TextAlign::Center, 24, false, "Linie:" },
+    { "Lines", "0", { 120, 6840, 2295, 615 }, TextAlign::Center, 24, false, "9999" },
 }};
 
-// Where the layout timer puts the play area and how large it makes the background,
-// for the window's outer size (frame, title bar and menu bar included).
+// Where the layout timer puts the play area and how large it makes the background, for the
+// window's outer size (frame, title bar and menu bar included) and the size of the client area
+// below the menu bar, which the background covers. The background keeps 700 twips of the outer
+// height for the window's bars; where the real bars take more than that, it still reaches the
+// client area's bottom and right edges, so no strip of the window's black shows below it.
 struct WindowLayout {
     int ekranLeft { 0 };
     int ekranTop { 0 };
@@ -65,7 +71,7 @@ struct WindowLayout {
     int backgroundHeight { 0 };
 };
 
-WindowLayout LayOutWindow(int outerWidthTwips, int outerHeightTwips);
+WindowLayout LayOutWindow(int outerWidthTwips, int outerHeightTwips, int clientWidthTwips, int clientHeightTwips);
 
 constexpr int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 constexpr int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }

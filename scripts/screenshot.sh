@@ -33,7 +33,7 @@ keys() {
 # screen by OCR), opens the submenu of its item number ITEM (counted from 1) and picks the entry
 # SUBITEM places below the first one of that submenu, which is the one marked when it opens.
 menu_pick() {
-    local bar=$x11_workdir/menubar.png x i open=1
+    local bar=$x11_workdir/menubar.png x
     x11_screenshot "$x11_workdir/menu.ppm"
     convert "$x11_workdir/menu.ppm" -crop 1024x22+0+17 +repage -resize 300% -colorspace Gray "$bar"
     read -r x < <(tesseract "$bar" - -l pol --psm 7 tsv 2>/dev/null |
@@ -46,10 +46,7 @@ menu_pick() {
     sleep 0.3
     keys Down "$3"
     xdotool key Return
-    for ((i = 0; i < 50 && open; i++)); do
-        open=$(x11_other_windows "$game_pid" "$wid" | wc -l)
-        sleep 0.05
-    done
+    x11_wait_no_other_window "$game_pid" "$wid" 2.5 || true
 }
 
 # Speed level 8 ("Poziom trudności" > "Prędkość gry" > "8") brings the pieces down in about two
@@ -75,8 +72,7 @@ before=$(preview_sum)
 xdotool key ctrl+n
 for step in "${plan[@]}"; do
     read -r turns slide <<<"$step"
-    deadline=$(($(now_ms) + 3000))
-    while now=$(preview_sum) && [[ $now == "$before" ]] && (($(now_ms) < deadline)); do :; done
+    poll_every 0 3 eval 'now=$(preview_sum) && [[ $now != "$before" ]]' || true
     before=$now
     ((turns == 0)) || xdotool key Up
     if ((slide < 0)); then

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/quirks/maximised_keeper.h"
 
+#include "app/quirks/window_manager.h"
+
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -25,9 +28,26 @@ bool MaximisedKeeper::eventFilter(QObject* watched, QEvent* event)
         if (!(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
             m_window.setWindowState(state | Qt::WindowMaximized);
         followScreen();
-    } else if (event->type() == QEvent::ScreenChangeInternal) {
-        followScreen();
-        askOnce();
+        if (QWindow* window = m_window.windowHandle(); window && !m_followsWindow) {
+            m_followsWindow = true;
+            connect(window, &QWindow::screenChanged, this, [this] {
+                followScreen();
+                askOnce();
+            });
+        }
+    } else if (event->type() == QEvent::WindowStateChange) {
+        // Qt's own title bar on Wayland (weston, mutter) minimises a window by asking for the
+        // minimised state alone, which unmaximises it on the way: the game came back small.
+        // Once the compositor has unmaximised it (its new size comes), it is maximised again,
+        // while still minimised, and comes back as it was.
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        const Qt::WindowStates state = m_window.windowState();
+        if (onWayland() && (change->oldState() & Qt::WindowMaximized) && (state & Qt::WindowMinimized)
+            && !(state & Qt::WindowMaximized))
+            m_maximiseAgain = true;
+    } else if (event->type() == QEvent::Resize && m_maximiseAgain && !m_window.isMaximized()) {
+        m_maximiseAgain = false;
+        m_window.setWindowState((m_window.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -10,8 +10,9 @@ class QWidget;
 namespace spadorn {
 
 // Asks the window manager for the maximised state without fighting it: once each time the
-// window is shown (the request goes out with the mapping) and once after its screen changes
-// size or the window moves to another screen. Whatever the window manager or the player does
+// window is shown (the request goes out with the mapping), once after its screen changes size
+// or the window moves to another screen, and once after Qt's own Wayland title bar unmaximised
+// it to minimise it. Whatever the window manager or the player does
 // with the window afterwards stands: a window restored, resized or tiled keeps that size and
 // the layout follows it. Asking again on every state change made a tiling compositor answer
 // each request with a new configure, endlessly, and fought a player's restore.
@@ -34,6 +35,8 @@ private:
     QWidget& m_window;
     QPointer<QScreen> m_screen;
     int m_requestsAfterShow { 0 };
+    bool m_followsWindow { false };
+    bool m_maximiseAgain { false };
 };
 
 } // namespace spadorn

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/quirks/program_style.h"
 
-#include "app/quirks/deferred_icon.h"
 #include "app/quirks/quirk_log.h"
 
 #include <QApplication>
@@ -28,13 +27,6 @@ int ProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
     if (menuBar && (hint == SH_MenuBar_AltKeyNavigation || hint == SH_UnderlineShortcut))
         return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
-}
-
-QIcon ProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const
-{
-    if (standardIcon == SP_ToolBarHorizontalExtensionButton || standardIcon == SP_ToolBarVerticalExtensionButton)
-        return deferredStandardIcon(baseStyle(), standardIcon);
-    return QProxyStyle::standardIcon(standardIcon, option, widget);
 }
 
 } // namespace spadorn

@@ -5,15 +5,11 @@
 
 namespace spadorn {
 
-// The program's style: the application's own style, with two answers to how Qt's styles behave.
-// - The menu bar keeps no hidden keyboard mode. Alt+letter still drops a menu down, where it can
-//   be seen, but neither a lone Alt nor Escape out of a menu leaves the menu bar holding the
-//   keyboard with nothing on screen to show it, so the arrow keys stay with the game; and the
-//   captions are drawn without the underlined letter, exactly as they read.
-//   Guarded by main_window_focus_test and e2e menu_keys.sh.
-// - The arrow of the menu bar's overflow button, which a window as wide as the game's never
-//   shows, is read from Qt's pictures only when it is first drawn (deferredStandardIcon).
-//   Guarded by image_plugins_test and main_window_menu_test.
+// The application's own style, except that the menu bar keeps no hidden keyboard mode.
+// Alt+letter still drops a menu down, where it can be seen, but neither a lone Alt nor Escape
+// out of a menu leaves the menu bar holding the keyboard with nothing on screen to show it, so
+// the arrow keys stay with the game; and the captions are drawn without the underlined letter,
+// exactly as they read. Guarded by main_window_focus_test and e2e menu_keys.sh.
 class ProgramStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -25,8 +21,6 @@ public:
 
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
         QStyleHintReturn* returnData = nullptr) const override;
-    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
-        const QWidget* widget = nullptr) const override;
 };
 
 } // namespace spadorn

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/screen/play_area.h"
 
-#include "app/quirks/opentype_copy.h"
 #include "app/screen/cell_pixmaps.h"
 #include "app/screen/conversions.h"
-#include "app/screen/laid_out_label.h"
+#include "app/screen/label_font.h"
 #include "app/screen/well_frame.h"
 #include "display/cell_grid.h"
 #include "display/window_layout.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -17,8 +17,9 @@ namespace spadorn {
 
 namespace {
 
-constexpr int kPointsPerInch = 72;
-constexpr int kLogicalDpi = 96;
+// A face the labels were not made for is a warning here.
+Q_LOGGING_CATEGORY(lcScreen, "spadorn.screen", QtWarningMsg)
+
 const QColor kBorderLineColor(192, 192, 192);
 const QString kWellName = QStringLiteral("Studnia");
 const QString kPreviewName = QStringLiteral("Następny klocek");
@@ -36,23 +37,6 @@ Qt::Alignment toAlignment(TextAlign align)
         return Qt::AlignRight | Qt::AlignVCenter;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-// "MS Sans Serif" where it exists, else a bold sans serif with Polish letters, sized in
-// pixels so the layout does not follow the screen's dpi.
-QFont labelFont(const LabelSpec& spec)
-{
-    QFont font;
-    // Where the original bitmap font is missing, a narrow face keeps "Punkty:" and
-    // "Prędkość:" inside their labels at the full size; DejaVu is the last resort.
-    static const QStringList families = preferOpenTypeCopy({ QStringLiteral("MS Sans Serif"),
-        QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
-    font.setFamilies(families);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(spec.points * kLogicalDpi / kPointsPerInch);
-    font.setBold(true);
-    font.setItalic(spec.italic);
-    return font;
 }
 
 // A value label read on its own says only "8"; its accessible name carries the caption too.
@@ -135,14 +119,23 @@ void PlayArea::createLabels()
 {
     QPalette colors = palette();
     colors.setColor(QPalette::WindowText, toQColor(kLabelColor));
+    const QStringList families = labelFamilies();
+    // Said once a run, at the first play area.
+    static const bool toldOfTheFace = [&families] {
+        if (const QString standIn = standInFace(families); !standIn.isEmpty())
+            qCWarning(lcScreen, "neither %s is installed: the labels are drawn in %s, made smaller where it is wider",
+                qPrintable(families.mid(0, 2).join(QStringLiteral(" nor "))), qPrintable(standIn));
+        return true;
+    }();
+    Q_UNUSED(toldOfTheFace);
     for (const LabelSpec& spec : kLabels) {
-        auto* label = new LaidOutLabel(fromUtf8(spec.caption), this);
+        auto* label = new QLabel(fromUtf8(spec.caption), this);
         label->setObjectName(fromUtf8(spec.name));
         label->setGeometry(toPixels(spec.geometry));
         // A label of fixed size tells nobody of a new size hint when its text changes.
         label->setFixedSize(label->size());
         label->setAlignment(toAlignment(spec.align));
-        label->setFont(labelFont(spec));
+        label->setFont(labelFont(spec, families));
         label->setPalette(colors);
         label->setAutoFillBackground(false);
         label->setFocusPolicy(Qt::NoFocus);

@@ -15,8 +15,7 @@ WellFrame::WellFrame(QWidget* parent)
     setObjectName(QStringLiteral("Ramka"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    setGeometry(twipsToPixels(kRamka.left), twipsToPixels(kRamka.top), twipsToPixels(kRamka.width),
-        twipsToPixels(kRamka.height));
+    setGeometry(toPixels(kRamka));
     // The widget is only its line: repaints of the cells inside the well leave it alone.
     QRegion line;
     for (const QRect& band : bands())

@@ -3,9 +3,6 @@
 
 #include "app/quirks/polish_translation.h"
 #include "app/quirks/program_style.h"
-#include "app/quirks/early_session_bus.h"
-#include "app/quirks/idle_paint_threads.h"
-#include "app/quirks/socket_pictures.h"
 #include "app/version.h"
 
 #include <QApplication>
@@ -53,8 +50,6 @@ bool prepareToolkit()
         std::fputs(kNoDisplay, stderr);
         return false;
     }
-    connectSessionBusEarly();
-    sendPicturesThroughSocket();
     g_previousHandler = qInstallMessageHandler(sayNoDisplay);
     return true;
 }
@@ -70,7 +65,6 @@ void setUpApplication(QApplication& application)
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.vorlen.Spadorn"));
     installPolishTranslation(application);
     ProgramStyle::install();
-    endIdlePaintThreads();
 }
 
 } // namespace spadorn

@@ -19,8 +19,7 @@ namespace spadorn {
 // same while the application object is made, the program ends there with that line and status 1.
 bool prepareToolkit();
 
-// The application's version, desktop entry, Polish texts and style, and the painter's idle threads
-// ended (idle_paint_threads.h).
+// The application's version, desktop entry, Polish texts and style.
 void setUpApplication(QApplication& application);
 
 } // namespace spadorn

@@ -1,22 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/main_window.h"
 
-#include "app/screen/background_picture.h"
 #include "app/quirks/focus_loss_watch.h"
-#include "app/timing/frame_pacer.h"
 #include "app/quirks/maximised_keeper.h"
-#include "app/window/menu_table.h"
-#include "app/window/message_boxes.h"
-#include "app/quirks/own_pictures.h"
+#include "app/quirks/window_manager.h"
+#include "app/screen/background_picture.h"
 #include "app/screen/conversions.h"
 #include "app/screen/play_area.h"
-#include "app/quirks/program_icon.h"
-#include "app/quirks/shown_widget_repaint.h"
-#include "app/quirks/window_manager.h"
-#include "app/timing/tick_catch_up.h"
+#include "app/timing/timer_floor.h"
 #include "app/version.h"
+#include "app/window/menu_table.h"
+#include "app/window/message_boxes.h"
 #include "display/window_layout.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -36,6 +33,9 @@ namespace {
 
 // QT_LOGGING_RULES="spadorn.layout.debug=true" shows each layout with the window's size.
 Q_LOGGING_CATEGORY(lcLayout, "spadorn.layout", QtWarningMsg)
+// QT_LOGGING_RULES="spadorn.game.debug=true" shows each pause and resume, and why the window
+// paused by itself.
+Q_LOGGING_CATEGORY(lcGame, "spadorn.game", QtWarningMsg)
 
 const QString kCaption = QStringLiteral("Vorlen`s Spadorn");
 // The title of every box that sets none of its own.
@@ -63,6 +63,7 @@ constexpr int kStartTickInterval = 500;
 // The client area in twips for the moments the window is not maximised.
 constexpr TwipRect kRestoredClientArea { 135, 1095, 11970, 8340 };
 constexpr int kLayoutInterval = 1;
+constexpr std::array kIconSizes { 16, 24, 32, 48, 64, 128, 256 };
 
 template <std::size_t N>
 QString paragraphs(const std::array<const char*, N>& lines)
@@ -94,8 +95,18 @@ QTimer* createTimer(const QString& name, int interval, QObject* parent)
     auto* timer = new QTimer(parent);
     timer->setObjectName(name);
     timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(interval);
+    timer->setInterval(flooredInterval(interval));
     return timer;
+}
+
+// Every size the icon is drawn in, so that each place a desktop shows it gets a picture made
+// for its size.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : kIconSizes)
+        icon.addFile(QStringLiteral(":/spadorn/icons/spadorn-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 std::mt19937_64 seededGenerator()
@@ -107,7 +118,7 @@ std::mt19937_64 seededGenerator()
 
 } // namespace
 
-MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent, Opening opening)
+MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent)
     : QMainWindow(parent)
     , m_generator(seededGenerator())
     , m_random(std::move(random))
@@ -124,9 +135,8 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(programIcon());
-    setGeometry(twipsToPixels(kRestoredClientArea.left), twipsToPixels(kRestoredClientArea.top),
-        twipsToPixels(kRestoredClientArea.width), twipsToPixels(kRestoredClientArea.height));
-    if (onX11() && windowManagerRuns())
+    setGeometry(toPixels(kRestoredClientArea));
+    if (onX11())
         m_firstLayoutWait = FirstLayoutWait::Frame;
     else if (onWayland())
         m_firstLayoutWait = FirstLayoutWait::Configure;
@@ -134,9 +144,6 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     setFocusPolicy(Qt::StrongFocus);
     // Before any showing: it asks for the maximised state as the window is shown.
     new MaximisedKeeper(*this);
-    // On X11 Qt sends the mapping at once (it waits for the X server's answer to it).
-    if (opening == Opening::ShownMaximised)
-        showMaximized();
 
     auto* client = new QWidget(this);
     client->setFocusPolicy(Qt::NoFocus);
@@ -146,7 +153,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     client->setPalette(black);
     setCentralWidget(client);
 
-    m_background = new BackgroundPicture(QPixmap::fromImage(readOwnPng(backgroundPicturePath())), client);
+    m_background = new BackgroundPicture(QPixmap(QStringLiteral(":/spadorn/background.png"), "PNG"), client);
     m_background->setObjectName(QStringLiteral("Tło"));
     m_background->setFocusPolicy(Qt::NoFocus);
     m_background->hide();
@@ -157,9 +164,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
 
     m_tickTimer = createTimer(QStringLiteral("Czas"), kStartTickInterval, this);
     m_layoutTimer = createTimer(QStringLiteral("Ustaw_Ramkę"), kLayoutInterval, this);
-    m_tickCatchUp = new TickCatchUp(m_tickTimer, [this] { return runTick(); }, this);
-    m_framePacer = new FramePacer(this, m_tickTimer);
-    m_framePacer->setBeforePaint([this] { showHeldChanges(); });
+    connect(m_tickTimer, &QTimer::timeout, this, &MainWindow::tick);
     connect(m_layoutTimer, &QTimer::timeout, this, &MainWindow::layOut);
 
     m_focusWatch = new FocusLossWatch(*this, [this] { releaseHeldKeys(); });
@@ -173,14 +178,7 @@ MainWindow::MainWindow(MessageBoxes* boxes, RandomSource random, QWidget* parent
     showChanges();
 
     m_tickTimer->start();
-    m_tickCatchUp->restart();
     m_layoutTimer->start();
-    // Made inside a window already shown, the client area and the menu bar would be shown only
-    // when the event loop comes round to Qt's queued request, perhaps after the first expose.
-    if (isVisible()) {
-        centralWidget()->show();
-        menuBar()->show();
-    }
 }
 
 MainWindow::~MainWindow()
@@ -192,6 +190,41 @@ MainWindow::~MainWindow()
 void MainWindow::focusInEvent(QFocusEvent*) { }
 
 void MainWindow::focusOutEvent(QFocusEvent*) { }
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        pauseWhileAway();
+    } else if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        // Looked at once the activation has settled: a box or a menu of the program's own may
+        // have the keys then (a menu just closed may still count as the active window), and
+        // holds the game itself.
+        QTimer::singleShot(0, this, [this] {
+            const bool ownHolds = m_boxOpen || m_engine.isGameOverBoxOpen() || QApplication::activePopupWidget()
+                || qobject_cast<const QMenu*>(QApplication::activeWindow());
+            if (!isActiveWindow() && !ownHolds)
+                pauseWhileAway();
+        });
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Taken as the window is shown: by the time the first layout looks, a window manager may
+    // have reported the restored size it frames the window at before it maximises it.
+    if (!m_visibleFor.isValid()) {
+        m_visibleFor.start();
+        m_shownMaximised = isMaximized();
+    }
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    pauseWhileAway();
+}
 
 void MainWindow::createMenus()
 {
@@ -276,6 +309,16 @@ void MainWindow::togglePause()
 {
     // The action is checkable: Qt has already moved the check mark.
     m_ekran->setPauseNoticeVisible(m_pauseAction->isChecked());
+    qCDebug(lcGame, "pause %s", m_pauseAction->isChecked() ? "on" : "off");
+}
+
+void MainWindow::pauseWhileAway()
+{
+    if (!m_engine.State().GameRunning || m_pauseAction->isChecked())
+        return;
+    qCDebug(lcGame, "paused: the player looked away");
+    m_pauseAction->setChecked(true);
+    togglePause();
 }
 
 void MainWindow::selectPieceSet(PieceSet set)
@@ -315,7 +358,6 @@ void MainWindow::openBox(const std::function<void()>& show)
     releaseHeldKeys();
     flushScreen();
     m_boxOpen = true;
-    ++m_boxesOpened;
     show();
     m_boxOpen = false;
 }
@@ -331,34 +373,26 @@ void MainWindow::EnginePlatform::showGameOver() { m_window.inform(kProgramTitle,
 
 void MainWindow::EnginePlatform::setTickInterval(int milliseconds)
 {
+    // Down held asks for 1 ms, which the floor makes one row a frame. The same interval again
+    // (each repeat of a held key) leaves the running timer alone.
     QTimer* timer = m_window.m_tickTimer;
-    if (timer->interval() == milliseconds)
-        return;
-    timer->setInterval(milliseconds);
-    m_window.m_tickCatchUp->restart();
-    // Two 1 ms timers in step wake the program once a millisecond, not twice.
-    if (milliseconds == m_window.m_layoutTimer->interval())
-        m_window.m_layoutTimer->start();
+    const int interval = flooredInterval(milliseconds);
+    if (timer->interval() != interval)
+        timer->setInterval(interval);
 }
 
 bool MainWindow::EnginePlatform::isPaused() const { return m_window.m_pauseAction->isChecked(); }
 
-void MainWindow::tick() { runTick(); }
-
-bool MainWindow::runTick()
+void MainWindow::tick()
 {
-    // A message box runs its own event loop, which keeps delivering timer events.
-    if (m_boxOpen || m_engine.isGameOverBoxOpen())
-        return false;
-    const long long boxes = m_boxesOpened;
-    const int interval = m_tickTimer->interval();
+    // A message box runs its own event loop, which keeps delivering timer events; while a box
+    // is open or a menu dropped down, the game holds, and goes on when it closes.
+    if (m_boxOpen || m_engine.isGameOverBoxOpen() || QApplication::activePopupWidget())
+        return;
     m_engine.Tick();
     ++m_ticksRun;
     showChanges();
-    return m_boxesOpened == boxes && m_tickTimer->interval() == interval;
 }
-
-void MainWindow::paintPendingNow() { m_framePacer->paintNow(); }
 
 bool MainWindow::mayLayOutFirst()
 {
@@ -366,10 +400,6 @@ bool MainWindow::mayLayOutFirst()
         return true;
     if (!isVisible())
         return false;
-    if (!m_visibleFor.isValid()) {
-        m_visibleFor.start();
-        m_shownMaximised = isMaximized();
-    }
     if (m_firstLayoutWait == FirstLayoutWait::Configure) {
         // A Wayland compositor gives the size with its first configure, before the window is
         // exposed: the first paint then already shows the final layout. One that leaves the
@@ -397,11 +427,13 @@ void MainWindow::layOut()
     if (!m_laidOut && !mayLayOutFirst())
         return;
     const QSize outer = frameGeometry().size();
+    const QSize client = centralWidget()->size();
     // The timer's event while nothing changed: all its work is this comparison.
-    if (m_laidOut && outer == m_laidOutFor)
+    if (m_laidOut && outer == m_laidOutFor && client == m_clientLaidOutFor)
         return;
     m_laidOut = true;
-    const WindowLayout layout = LayOutWindow(pixelsToTwips(outer.width()), pixelsToTwips(outer.height()));
+    const WindowLayout layout = LayOutWindow(pixelsToTwips(outer.width()), pixelsToTwips(outer.height()),
+        pixelsToTwips(client.width()), pixelsToTwips(client.height()));
     const QPoint ekranPosition(twipsToPixels(layout.ekranLeft), twipsToPixels(layout.ekranTop));
     if (m_ekran->pos() != ekranPosition)
         m_ekran->move(ekranPosition);
@@ -410,11 +442,9 @@ void MainWindow::layOut()
         m_background->resize(backgroundSize);
     qCDebug(lcLayout, "laid out for %dx%d%s", outer.width(), outer.height(), isMaximized() ? " maximised" : "");
     m_laidOutFor = outer;
-    if (m_background->isHidden()) {
-        m_background->setVisible(true);
-        m_ekran->setVisible(true);
-        paintShownWithTheNextPaint({ m_background, m_ekran });
-    }
+    m_clientLaidOutFor = client;
+    m_background->setVisible(true);
+    m_ekran->setVisible(true);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -429,6 +459,12 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
+    // F10 drops the first menu down, as on the common desktops; Escape closes it again.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        menuBar()->setActiveAction(menuBar()->actions().value(0));
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Down)
         m_downHeld = true;
     // Auto-repeat arrives as more key-downs, as the player expects from a held key.
@@ -461,33 +497,13 @@ void MainWindow::releaseHeldKeys()
 void MainWindow::flushScreen()
 {
     showChanges();
-    // A box runs its own event loop and would cover the play area before the pending
-    // paint reached the screen; a paint held back for the display frame goes out now too.
-    paintPendingNow();
+    // A box runs its own event loop and would cover the play area before the pending paint
+    // reached the screen.
+    m_ekran->repaint();
 }
 
 void MainWindow::showChanges()
 {
-    // While the pacer holds a paint back to the frame's end, the changes wait for that paint too
-    // (the pacer's hook): a cell that a fast drop fills and empties within the frame is then not
-    // painted at all, and a score passed on the way is never set.
-    if (m_framePacer->isHoldingBack()) {
-        m_changesHeld = true;
-        return;
-    }
-    showChangesNow();
-}
-
-void MainWindow::showHeldChanges()
-{
-    if (!m_changesHeld)
-        return;
-    showChangesNow();
-}
-
-void MainWindow::showChangesNow()
-{
-    m_changesHeld = false;
     const StatusTexts& texts = m_engine.Texts();
     m_ekran->showStatus(PlayArea::Status::Score, texts.score);
     m_ekran->showStatus(PlayArea::Status::Rows, texts.rows);

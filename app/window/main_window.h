@@ -19,10 +19,8 @@ namespace spadorn {
 
 class BackgroundPicture;
 class FocusLossWatch;
-class FramePacer;
 class MessageBoxes;
 class PlayArea;
-class TickCatchUp;
 struct MenuEntry;
 
 // The game's one window. It owns the cells, the rules and the two timers, turns menu
@@ -33,21 +31,9 @@ public:
     // A uniform number in [0, 1) for every draw of the rules.
     using RandomSource = std::function<double()>;
 
-    // How the window comes up. `ShownMaximised` maps it as soon as its title, icon and size are
-    // set, before its menus and play area are made: the window manager frames and maximises it
-    // meanwhile instead of after them, and the first picture comes that much sooner. The
-    // contents are there before the event loop delivers the first expose, so the window is
-    // still painted once, complete. `Hidden` leaves the showing to the caller.
-    enum class Opening { Hidden, ShownMaximised };
-
     // Without arguments the window shows real message boxes and draws from a generator
     // seeded once from the system; tests pass their own of either.
-    explicit MainWindow(MessageBoxes* boxes = nullptr, RandomSource random = {}, QWidget* parent = nullptr,
-        Opening opening = Opening::Hidden);
-    explicit MainWindow(Opening opening)
-        : MainWindow(nullptr, {}, nullptr, opening)
-    {
-    }
+    explicit MainWindow(MessageBoxes* boxes = nullptr, RandomSource random = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const Engine& engine() const { return m_engine; }
@@ -58,17 +44,13 @@ public:
     void setFirstLayoutWait(FirstLayoutWait wait) { m_firstLayoutWait = wait; }
     static constexpr int kFrameWaitMs = 200;
     const CellGrid& grid() const { return m_grid; }
-    // The whole ticks of the rules run so far.
+    // The ticks of the rules run so far.
     long long ticksRun() const { return m_ticksRun; }
 
-    // Paints what is pending now, a paint held back for the display frame (FramePacer) too.
-    void paintPendingNow();
-    // The pacer of the window's paints; tests give it a clock of their own.
-    FramePacer& framePacer() const { return *m_framePacer; }
-
 public slots:
-    // One whole tick of the rules and its repaint. The game timer `Czas` runs as many as
-    // have fallen due on each of its events (TickCatchUp).
+    // The event of the game timer `Czas`: one tick of the rules and the repaint of what it
+    // changed. After a stall of the program the timer fires once, not once for each interval
+    // missed, so the piece moves one step.
     void tick();
     // The event of the layout timer `Ustaw_Ramkę`: centres the play area and fits the
     // background to the window's outer size. Until the first layout the play area and the
@@ -76,7 +58,7 @@ public slots:
     // a window shown maximised, its maximised size (kFrameWaitMs at most), on Wayland for the
     // compositor's size, so that they are not painted once at a size about to change. A
     // resize lays out at once. An event that finds the outer size as last laid out only
-    // compares it: the timer wakes the program every millisecond for as long as it runs.
+    // compares it.
     void layOut();
 
 protected:
@@ -84,6 +66,12 @@ protected:
     // of focus, which is the menu bar's strip since the rest lies under opaque children.
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A running game pauses, as the command "Pauza" pauses it, when the window is minimised or
+    // hidden or another program's window takes the keyboard: a player who looks away loses
+    // nothing. The game's own boxes and menus hold the game themselves and do not pause it.
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -109,19 +97,15 @@ private:
     void createMenus();
     void runCommand(const MenuEntry& entry);
     void togglePause();
+    void pauseWhileAway();
     void selectPieceSet(PieceSet set);
     void selectShape(CellStyle style);
     void askToQuit();
     void inform(const QString& title, const QString& text);
     bool mayLayOutFirst();
-    // A tick for the game timer: false when no further tick may follow in the same timer event.
-    bool runTick();
-    // After every engine call: the changed status texts and the changed cells, handed to Qt now,
-    // or at the next paint while the frame pacer holds one back.
+    // After every engine call: the changed status texts and the changed cells, handed to Qt,
+    // which paints them when the event loop comes round to it.
     void showChanges();
-    void showChangesNow();
-    // The pacer's hook before a paint: the changes that waited for it.
-    void showHeldChanges();
     // showChanges(), painted at once rather than when the event loop comes round to it.
     void flushScreen();
     // The window no longer receives keys: Down, if held, counts as released.
@@ -143,21 +127,17 @@ private:
     bool m_boxOpen { false };
     bool m_downHeld { false };
     FocusLossWatch* m_focusWatch { nullptr };
-    // Counts the boxes opened, so that a tick can tell whether one opened inside it.
-    long long m_boxesOpened { 0 };
     long long m_ticksRun { 0 };
-    bool m_changesHeld { false };
     bool m_laidOut { false };
     FirstLayoutWait m_firstLayoutWait { FirstLayoutWait::None };
     bool m_resizedWhileVisible { false };
     QSize m_laidOutFor;
+    QSize m_clientLaidOutFor;
     QElapsedTimer m_visibleFor;
     bool m_shownMaximised { false };
 
     QTimer* m_tickTimer { nullptr };
     QTimer* m_layoutTimer { nullptr };
-    TickCatchUp* m_tickCatchUp { nullptr };
-    FramePacer* m_framePacer { nullptr };
     PlayArea* m_ekran { nullptr };
     BackgroundPicture* m_background { nullptr };
     QAction* m_pauseAction { nullptr };

@@ -52,6 +52,13 @@ public:
         // X11 follow these hints; openbox, KWin and Qt's own Wayland title bar offer
         // minimising anyway (see showAgain()).
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        // QMessageBox gives no access to the label of its text: it is the one showing it.
+        for (QLabel* label : findChildren<QLabel*>()) {
+            if (label->text() == text)
+                m_label = label;
+        }
+        if (!m_label)
+            qCWarning(lcQuirks, "the message box shows its text in no label of its own: the box keeps Qt's own size");
         keepWordsWhole();
     }
 
@@ -82,6 +89,17 @@ protected:
         case QEvent::StyleChange:
             if (isVisible())
                 fit();
+            break;
+        case QEvent::WindowStateChange:
+            // Qt's own Wayland title bar offers maximising whatever the box asks, and a
+            // maximised box sat at the screen's corner, away from the game: it goes back.
+            if (windowState() & Qt::WindowMaximized) {
+                QTimer::singleShot(0, this, [this] {
+                    setWindowState(windowState() & ~Qt::WindowMaximized);
+                    fit();
+                    place();
+                });
+            }
             break;
         case QEvent::WindowDeactivate:
             // A Wayland compositor hands the keyboard to the game window when it is clicked,
@@ -182,7 +200,7 @@ private:
     // readers get the text as it was given.
     void keepWordsWhole()
     {
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QLabel* label = m_label;
         if (!label)
             return;
         const QString given = label->text();
@@ -208,18 +226,13 @@ private:
         const QPoint corner = available().topLeft();
         return frameGeometry().topLeft() == corner && m_askedAt != corner;
     }
-    bool m_warned { false };
+    QLabel* m_label { nullptr };
 
     void fit()
     {
-        // The text's label is QMessageBox's own, found by the name Qt gives it.
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (!label || !layout()) {
-            if (!m_warned)
-                qCWarning(lcQuirks, "the message box has no label named qt_msgbox_label: the box keeps Qt's own size");
-            m_warned = true;
+        QLabel* label = m_label;
+        if (!label || !layout())
             return;
-        }
         const QFontMetrics metrics = label->fontMetrics();
         int natural = 0;
         for (const QString& line : label->text().split(QLatin1Char('\n')))

@@ -20,7 +20,6 @@
 // for measuring only.
 
 #include "app/startup/application_setup.h"
-#include "app/timing/tick_catch_up.h"
 #include "app/window/main_window.h"
 #include "app/window/message_boxes.h"
 #include "bench/tools/process_cpu.h"
@@ -183,11 +182,10 @@ int main(int argc, char* argv[])
     window.findChild<QTimer*>(QStringLiteral("Czas"))->installEventFilter(&events);
     QTimer report;
     report.setInterval(250);
-    const auto* catchUp = window.findChild<spadorn::TickCatchUp*>();
     QObject::connect(&report, &QTimer::timeout, &events, [&] {
-        std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld running_ms=%lld games=%lld let_go=%lld\n",
+        std::fprintf(stderr, "probe: ticks=%lld events=%lld cpu_us=%lld ms=%lld running_ms=%lld games=%lld\n",
             window.ticksRun(), events.count, processCpuMicroseconds(), sinceStart.elapsed(), events.runningMs(),
-            boxes.gamesEnded, catchUp->ticksLetGo());
+            boxes.gamesEnded);
         std::fflush(stderr);
     });
     report.start();

@@ -80,13 +80,10 @@ desktop_output_window() {
 # desktop_wait_compositor NAME SOCKET: waits for a nested compositor's socket and X window,
 # focuses that window and parks the pointer in its corner.
 desktop_wait_compositor() {
-    local name=$1 socket=$2 deadline x y w h
-    deadline=$(($(now_ms) + 30000))
-    until [[ -S $XDG_RUNTIME_DIR/$socket ]] && desktop_wid=$(desktop_output_window); do
-        kill -0 "${x11_pids[-1]}" 2>/dev/null || x11_fail "$name ended at start: $(tail -n 20 "$x11_workdir/$name.log")"
-        (($(now_ms) < deadline)) || x11_fail "$name did not come up within 30 s"
-        sleep 0.05
-    done
+    local name=$1 socket=$2 x y w h
+    poll_until 30 eval 'x11_running "${x11_pids[-1]}" "$name" "$x11_workdir/$name.log" &&
+        [[ -S $XDG_RUNTIME_DIR/$socket ]] && desktop_wid=$(desktop_output_window)' ||
+        x11_fail "$name did not come up within 30 s"
     timeout 10 xdotool windowfocus --sync "$desktop_wid" || x11_fail "could not focus $name's window"
     read -r x y w h < <(x11_geometry "$desktop_wid")
     desktop_area="$x $y $w $h"
@@ -171,12 +168,9 @@ desktop_start() {
             x11_launch "$x11_workdir/$name.log" "${desktop_as_user[@]}" PATH=/usr/bin:/bin WLR_BACKENDS=x11 \
                 WLR_X11_OUTPUTS=1 WLR_RENDERER=pixman WAYLAND_DISPLAY= sway -c "$x11_workdir/sway.conf"
             # The socket is sway's own choice (wayland-N); the first one in the runtime directory.
-            local deadline=$(($(now_ms) + 30000))
-            until socket=$(cd "$XDG_RUNTIME_DIR" && ls -1 wayland-[0-9] 2>/dev/null | head -n1) && [[ -n $socket ]]; do
-                kill -0 "$x11_last_pid" 2>/dev/null || x11_fail "sway ended at start: $(tail -n 20 "$x11_workdir/$name.log")"
-                (($(now_ms) < deadline)) || x11_fail "sway made no socket within 30 s"
-                sleep 0.05
-            done
+            poll_until 30 eval 'x11_running "$x11_last_pid" sway "$x11_workdir/$name.log" &&
+                socket=$(cd "$XDG_RUNTIME_DIR" && ls -1 wayland-[0-9] 2>/dev/null | head -n1) && [[ -n $socket ]]' ||
+                x11_fail "sway made no socket within 30 s"
         else
             desktop_runtime
             x11_bus "$XDG_RUNTIME_DIR"
@@ -227,12 +221,10 @@ desktop_launch() {
         # runuser stays the parent: the program's own PID is what /proc figures need.
         "${desktop_as_user[@]}" "WAYLAND_DISPLAY=$WAYLAND_DISPLAY" QT_QPA_PLATFORM=wayland "${args[@]}" >"$log" 2>&1 &
         x11_pids+=("$!")
-        local deadline=$(($(now_ms) + 5000)) child=
-        until child=$(pgrep -P "$!" 2>/dev/null | head -n1) && [[ -n $child ]]; do
-            (($(now_ms) < deadline)) || x11_fail "$1 did not start as $desktop_user"
-            sleep 0.02
-        done
         desktop_waitable_pid=$!
+        local child=
+        poll_every 0.02 5 eval 'child=$(pgrep -P "$desktop_waitable_pid" 2>/dev/null | head -n1) && [[ -n $child ]]' ||
+            x11_fail "$1 did not start as $desktop_user"
         x11_last_pid=$child
         x11_pids+=("$child")
     else

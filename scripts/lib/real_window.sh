@@ -48,24 +48,36 @@ x11_need() {
 now_ms() { date +%s%3N; }
 
 # poll_until TIMEOUT_S COMMAND [ARGS...]: runs COMMAND every 50 ms until it succeeds; returns 1
-# when it has not within TIMEOUT_S seconds (a whole number).
-poll_until() {
-    local deadline=$(($(now_ms) + $1 * 1000))
-    shift
+# when it has not within TIMEOUT_S seconds (whole, or with a fraction: 2.5). COMMAND runs in
+# this shell: the variables it sets stay set, and an x11_fail in it ends the script.
+poll_until() { poll_every 0.05 "$@"; }
+
+# poll_every STEP_S TIMEOUT_S COMMAND [ARGS...]: poll_until with STEP_S seconds between two runs
+# of COMMAND; 0 runs it again at once, for a command that takes its own time (a screenshot).
+poll_every() {
+    # Named apart from the variables a COMMAND may set in its caller.
+    local poll_step=$1 poll_whole=${2%.*} poll_fraction=000
+    [[ $2 != *.* ]] || poll_fraction=${2#*.}000
+    local poll_deadline=$(($(now_ms) + ${poll_whole:-0} * 1000 + 10#${poll_fraction:0:3}))
+    shift 2
     until "$@"; do
-        (($(now_ms) < deadline)) || return 1
-        sleep 0.05
+        (($(now_ms) < poll_deadline)) || return 1
+        [[ $poll_step == 0 ]] || sleep "$poll_step"
     done
 }
 
+# x11_running PID WHAT LOG: true while PID runs; once it has ended, the test fails ("WHAT ended",
+# with the end of LOG). For a COMMAND of poll_until that waits on that program.
+x11_running() { kill -0 "$1" 2>/dev/null || x11_fail "$2 ended: $(tail -n 20 "$3")"; }
+
+# x11_ended PID: the program PID has ended.
+x11_ended() { ! kill -0 "$1" 2>/dev/null; }
+
 x11_stop_pid() {
-    local pid=$1 i
+    local pid=$1
     kill -0 "$pid" 2>/dev/null || return 0
     kill -TERM "$pid" 2>/dev/null || true
-    for ((i = 0; i < 30; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    poll_every 0.1 3 x11_ended "$pid" || true
     kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 }
@@ -87,31 +99,34 @@ trap 'exit 130' INT TERM
 # x11_xvfb WIDTHxHEIGHTxDEPTH: an Xvfb server on a free display, without a window manager;
 # exports DISPLAY.
 x11_xvfb() {
-    local fifo=$x11_workdir/displayfd display= deadline
+    local fifo=$x11_workdir/displayfd display=
     x11_need
     : >"$fifo"
     # -displayfd makes the server pick a free display and write its number once it accepts clients.
     Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$fifo" \
         >"$x11_workdir/xvfb.log" 2>&1 &
     x11_pids+=("$!")
-    deadline=$(($(now_ms) + 15000))
-    until display=$(head -n1 "$fifo" 2>/dev/null) && [[ -n $display ]]; do
-        kill -0 "${x11_pids[-1]}" 2>/dev/null || x11_fail "Xvfb ended at start: $(cat "$x11_workdir/xvfb.log")"
-        (($(now_ms) < deadline)) || x11_fail "Xvfb gave no display number within 15 s"
-        sleep 0.05
-    done
+    poll_until 15 x11_first_line "$fifo" display "${x11_pids[-1]}" Xvfb "$x11_workdir/xvfb.log" ||
+        x11_fail "Xvfb gave no display number within 15 s"
     export DISPLAY=:$display
+}
+
+# x11_first_line FILE VARIABLE PID WHAT LOG: sets VARIABLE to the first line of FILE once a
+# program has written one there; fails the test when PID has ended (x11_running).
+x11_first_line() {
+    x11_running "$3" "$4" "$5" && printf -v "$2" '%s' "$(head -n1 "$1" 2>/dev/null)" && [[ -n ${!2} ]]
 }
 
 # x11_wait_wm NAME TIMEOUT_S: waits until the X11 window manager NAME, the newest program started,
 # names its check window; its log is $x11_workdir/NAME.log.
 x11_wait_wm() {
-    local deadline=$(($(now_ms) + $2 * 1000))
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        kill -0 "${x11_pids[-1]}" 2>/dev/null || x11_fail "$1 ended at start: $(tail -n 20 "$x11_workdir/$1.log")"
-        (($(now_ms) < deadline)) || x11_fail "$1 did not come up within $2 s"
-        sleep 0.05
-    done
+    poll_until "$2" x11_wm_named "${x11_pids[-1]}" "$1" || x11_fail "$1 did not come up within $2 s"
+}
+
+# x11_wm_named PID NAME: the window manager NAME (PID) names its check window on the root window.
+x11_wm_named() {
+    x11_running "$1" "$2" "$x11_workdir/$2.log" &&
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # x11_start [WIDTHxHEIGHTxDEPTH]: an Xvfb server on a free display, then openbox; exports DISPLAY.
@@ -143,32 +158,33 @@ x11_launch() {
 # x11_open_other_window [XMESSAGE_OPTION...]: another program's window (xmessage) on the display,
 # then the keyboard focus back on the game's window $wid; sets other_pid and other (its window).
 x11_open_other_window() {
-    local deadline
     x11_launch "$x11_workdir/xmessage.log" xmessage "${@:--center}" "Inne okno"
     other_pid=$x11_last_pid
-    # xmessage does not name its process on its window; on this private display its class will do.
-    deadline=$(($(now_ms) + 15000))
-    until other=$(xdotool search --onlyvisible --classname '^xmessage$' 2>/dev/null | head -n1) && [[ -n $other ]]; do
-        kill -0 "$other_pid" 2>/dev/null || x11_fail "xmessage ended: $(cat "$x11_workdir/xmessage.log")"
-        (($(now_ms) < deadline)) || x11_fail "xmessage showed no window"
-        sleep 0.05
-    done
+    poll_until 15 x11_other_shown || x11_fail "xmessage showed no window"
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
+}
+
+# x11_other_shown: the xmessage of x11_open_other_window (other_pid) shows its window; sets other.
+x11_other_shown() {
+    # xmessage does not name its process on its window; on this private display its class will do.
+    x11_running "$other_pid" xmessage "$x11_workdir/xmessage.log" &&
+        other=$(xdotool search --onlyvisible --classname '^xmessage$' 2>/dev/null | head -n1) && [[ -n $other ]]
 }
 
 # x11_find_window PID TITLE TIMEOUT_S: prints the id of the visible window of PID whose title
 # is exactly TITLE, waiting for it up to TIMEOUT_S seconds; returns 1 if none appears.
 x11_find_window() {
-    local pid=$1 title=$2 deadline=$(($(now_ms) + $3 * 1000)) wid
-    while (($(now_ms) < deadline)); do
-        kill -0 "$pid" 2>/dev/null || return 1
-        for wid in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-            if [[ $(xdotool getwindowname "$wid" 2>/dev/null) == "$title" ]]; then
-                echo "$wid"
-                return 0
-            fi
-        done
-        sleep 0.02
+    local found=
+    poll_every 0.02 "$3" x11_window_titled "$1" "$2" && [[ -n $found ]] && echo "$found"
+}
+
+# x11_window_titled PID TITLE: sets found to the visible window of PID titled exactly TITLE; true
+# then, and also when PID has ended (found stays empty).
+x11_window_titled() {
+    local id
+    kill -0 "$1" 2>/dev/null || return 0
+    for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$2" ]] && found=$id && return 0
     done
     return 1
 }
@@ -183,16 +199,9 @@ x11_other_windows() {
 
 # x11_wait_other_window PID MAIN_WID TIMEOUT_S: waits for a second window of PID; prints its id.
 x11_wait_other_window() {
-    local deadline=$(($(now_ms) + $3 * 1000)) wids
-    while (($(now_ms) < deadline)); do
-        wids=$(x11_other_windows "$1" "$2")
-        if [[ -n $wids ]]; then
-            head -n1 <<<"$wids"
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
+    local pid=$1 main=$2 wids
+    poll_until "$3" eval 'wids=$(x11_other_windows "$pid" "$main") && [[ -n $wids ]]' || return 1
+    head -n1 <<<"$wids"
 }
 
 # x11_geometry WID: prints "X Y WIDTH HEIGHT" of a window, as xwininfo reads it.
@@ -217,14 +226,19 @@ x11_screenshot() {
 # x11_stable_screenshot FILE TIMEOUT_S: screenshots until two in a row are equal; the last one
 # stays in FILE. Returns 1 if the picture never settled.
 x11_stable_screenshot() {
-    local file=$1 deadline=$(($(now_ms) + $2 * 1000)) previous=$x11_workdir/previous.ppm
+    local previous=$x11_workdir/previous.ppm
     x11_screenshot "$previous"
-    while (($(now_ms) < deadline)); do
-        x11_screenshot "$file"
-        cmp -s "$file" "$previous" && return 0
-        mv "$file" "$previous"
-    done
-    mv "$previous" "$file"
+    poll_every 0 "$2" x11_screenshot_unchanged "$1" "$previous" && return 0
+    mv "$previous" "$1"
+    return 1
+}
+
+# x11_screenshot_unchanged FILE PREVIOUS: a screenshot into FILE; true when it equals PREVIOUS,
+# which otherwise it replaces.
+x11_screenshot_unchanged() {
+    x11_screenshot "$1"
+    cmp -s "$1" "$2" && return 0
+    mv "$1" "$2"
     return 1
 }
 
@@ -280,7 +294,8 @@ x11_launch_window() {
 # x11_start_game GAME: starts the game (x11_launch_window with its caption, log game.log) and
 # sets game_pid and wid.
 x11_start_game() {
-    x11_launch_window "$x11_workdir/game.log" "$x11_game_caption" "$1"
+    QT_LOGGING_RULES=${QT_LOGGING_RULES:-spadorn.game.debug=true} \
+        x11_launch_window "$x11_workdir/game.log" "$x11_game_caption" "$1"
     game_pid=$x11_last_pid wid=$x11_window
 }
 
@@ -290,13 +305,26 @@ x11_open_game() {
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
 }
 
+# x11_game_paused [LOG]: the game's log (LOG, by default game.log; with spadorn.game.debug logging
+# on, as x11_start_game has it) says the game is paused now.
+x11_game_paused() {
+    [[ $(grep -o 'spadorn.game: pause o[nf]*' "${1:-$x11_workdir/game.log}" | tail -n 1) == *"pause on" ]]
+}
+
+# x11_resume_if_paused [LOG]: a running game pauses by itself when its window loses the keys to
+# another window or is minimised; this resumes it with Ctrl+P where it is paused.
+x11_resume_if_paused() {
+    local log=${1:-$x11_workdir/game.log}
+    x11_game_paused "$log" || return 0
+    xdotool key ctrl+p
+    poll_until 5 eval '! x11_game_paused "$log"' || x11_fail "Ctrl+P did not resume the paused game"
+}
+
 # x11_expect_exit PID LOG: waits up to 10 s for a program that was told to quit, and fails unless
 # it ended by itself with status 0.
 x11_expect_exit() {
-    local pid=$1 log=$2 deadline status=0
-    deadline=$(($(now_ms) + 10000))
-    while kill -0 "$pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
-    kill -0 "$pid" 2>/dev/null && x11_fail "the program still runs 10 s after it was told to quit"
+    local pid=$1 log=$2 status=0
+    poll_until 10 x11_ended "$pid" || x11_fail "the program still runs 10 s after it was told to quit"
     wait "$pid" || status=$?
     ((status == 0)) || x11_fail "the program ended with status $status; output: $(tail -n 20 "$log")"
 }
@@ -345,12 +373,8 @@ x11_fills_screen() {
 # x11_wait_maximised WID TIMEOUT_S: waits until x11_fills_screen holds (the window manager may
 # take a moment after the window first shows, or after the screen changed size); fails if not.
 x11_wait_maximised() {
-    local deadline=$(($(now_ms) + $2 * 1000))
-    until x11_fills_screen "$1"; do
-        (($(now_ms) < deadline)) || x11_fail "window ${win_w}x${win_h}+${win_x}+${win_y} (decoration" \
-            "$(x11_frame_extents "$1")) is not maximised on $(x11_screen_size | tr ' ' x): state \"$(x11_net_wm_state "$1")\""
-        sleep 0.05
-    done
+    poll_until "$2" x11_fills_screen "$1" || x11_fail "window ${win_w}x${win_h}+${win_x}+${win_y} (decoration" \
+        "$(x11_frame_extents "$1")) is not maximised on $(x11_screen_size | tr ' ' x): state \"$(x11_net_wm_state "$1")\""
     x11_log "maximised: ${win_w}x${win_h}+${win_x}+${win_y} on $(x11_screen_size | tr ' ' x)"
 }
 
@@ -389,19 +413,15 @@ x11_ocr_word() {
 # x11_bus RUNTIME_DIR [USER]: a session bus of its own, run as USER if given, with RUNTIME_DIR as
 # its XDG_RUNTIME_DIR; exports DBUS_SESSION_BUS_ADDRESS.
 x11_bus() {
-    local runtime=$1 user=${2:-} fifo=$x11_workdir/bus-address deadline address= prefix=()
+    local runtime=$1 user=${2:-} fifo=$x11_workdir/bus-address address= prefix=()
     [[ -z $user ]] || prefix=(runuser -u "$user" --)
     : >"$fifo"
     [[ -z $user ]] || chown "$user" "$fifo"
     "${prefix[@]}" env XDG_RUNTIME_DIR="$runtime" dbus-daemon --session --nofork --nopidfile \
         --print-address=3 3>"$fifo" >"$x11_workdir/dbus.log" 2>&1 &
     x11_pids+=("$!")
-    deadline=$(($(now_ms) + 10000))
-    until address=$(head -n1 "$fifo" 2>/dev/null) && [[ -n $address ]]; do
-        kill -0 "${x11_pids[-1]}" 2>/dev/null || x11_fail "dbus-daemon ended at start: $(cat "$x11_workdir/dbus.log")"
-        (($(now_ms) < deadline)) || x11_fail "dbus-daemon gave no address within 10 s"
-        sleep 0.05
-    done
+    poll_until 10 x11_first_line "$fifo" address "${x11_pids[-1]}" dbus-daemon "$x11_workdir/dbus.log" ||
+        x11_fail "dbus-daemon gave no address within 10 s"
     export DBUS_SESSION_BUS_ADDRESS=$address
 }
 
@@ -425,11 +445,8 @@ x11_session_bus() {
 
 # x11_wait_no_other_window PID MAIN_WID TIMEOUT_S: waits until PID shows no window but MAIN_WID.
 x11_wait_no_other_window() {
-    local deadline=$(($(now_ms) + $3 * 1000))
-    while [[ -n $(x11_other_windows "$1" "$2") ]]; do
-        (($(now_ms) < deadline)) || return 1
-        sleep 0.05
-    done
+    local pid=$1 main=$2
+    poll_until "$3" eval '[[ -z $(x11_other_windows "$pid" "$main") ]]'
 }
 
 # The program's layout (display/window_layout.h) and piece colours (display/palette.h), as

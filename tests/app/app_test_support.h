@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/startup/application_setup.h"
+#include "app/timing/timer_floor.h"
 #include "app/window/main_window.h"
 #include "app/window/message_boxes.h"
 #include "display/board_types.h"

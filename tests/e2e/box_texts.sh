@@ -70,39 +70,35 @@ done
 
 # The pause notice, shown by the pause command and hidden again by it.
 xdotool key ctrl+p
-deadline=$(($(now_ms) + 5000))
-while :; do
-    paused=$(settled_shot paused)
-    cmp -s "$paused" "$shot" || break
-    (($(now_ms) < deadline)) || x11_fail "Ctrl+P changed nothing on the screen"
-done
+poll_every 0 5 eval 'paused=$(settled_shot paused) && ! cmp -s "$paused" "$shot"' ||
+    x11_fail "Ctrl+P changed nothing on the screen"
 read_label "$paused" Pauza
 xdotool key ctrl+p
+
+# box_on_screen: the box of check_box lies wholly on the screen; sets bx by bw bh (the box) and
+# fl fr ft fb (its decoration).
+box_on_screen() {
+    read -r bx by bw bh < <(x11_geometry "$box")
+    read -r fl fr ft fb < <(x11_frame_extents "$box")
+    ((bx - fl >= 0 && by - ft >= 0 && bx + bw + fr <= screen_w && by + bh + fb <= screen_h))
+}
 
 # check_box WHAT: reads the open box of the game against what the program reports, then leaves
 # the box open.
 check_box() {
     local what=$1 box title_file=$x11_workdir/$1-title.txt text_file=$x11_workdir/$1-text.txt
-    local bx by bw bh fl fr ft fb shot read_text longest deadline
+    local bx by bw bh fl fr ft fb shot read_text longest
     box=$(x11_wait_other_window "$game_pid" "$wid" 10) || x11_fail "$what: no box opened"
     "$x11_python" "$here/a11y_probe.py" box "$game_pid" 10 "$title_file" "$text_file" ||
         x11_fail "$what: the program reports no open box through AT-SPI"
     timeout 10 xdotool windowactivate --sync "$box" 2>/dev/null || true
     # The window manager places a box a moment after it is mapped (under load, visibly later):
     # the box must come to lie wholly on the screen within a few seconds.
-    deadline=$(($(now_ms) + 5000))
-    while :; do
-        read -r bx by bw bh < <(x11_geometry "$box")
-        read -r fl fr ft fb < <(x11_frame_extents "$box")
-        ((bx - fl < 0 || by - ft < 0 || bx + bw + fr > screen_w || by + bh + fb > screen_h)) || break
-        if (($(now_ms) >= deadline)); then
-            x11_log "FAIL: $what: the box reaches beyond the ${screen_w}x${screen_h} screen"
-            failures=$((failures + 1))
-            x11_keep_workdir=1
-            break
-        fi
-        sleep 0.05
-    done
+    if ! poll_until 5 box_on_screen; then
+        x11_log "FAIL: $what: the box reaches beyond the ${screen_w}x${screen_h} screen"
+        failures=$((failures + 1))
+        x11_keep_workdir=1
+    fi
     x11_log "$what box ${bw}x${bh}+${bx}+${by}, decoration $fl $fr $ft $fb"
     shot=$(settled_shot "$what")
     # The box's own text, with its buttons' words beside it, in lines short enough to read.
@@ -158,7 +154,7 @@ open_menu_item Informacje przypadku
 check_box help
 close_box Return
 
-# The game-over box: Down held from the start of a game drops every piece at once.
+# The game-over box: Down held from the start of a game drops every piece at full speed.
 xdotool key ctrl+n keydown Down
 box=$(x11_wait_other_window "$game_pid" "$wid" 60) || { xdotool keyup Down; x11_fail "no game-over box while Down was held"; }
 xdotool keyup Down

@@ -13,8 +13,9 @@
 # - where the desktop offers to minimise a box (KWin and openbox on X11, KWin on Wayland, Qt's
 #   own title bar on weston and mutter), a minimised quit box does not stay away while the game
 #   is on the screen; xfwm4 and mutter on X11 offer no minimising;
-# - Down held while another window takes the keyboard counts as released, and once the keyboard
-#   is back Left moves the piece;
+# - another window taking the keyboard pauses the game, and a Down held meanwhile counts as
+#   released: resumed, the piece falls at the level's pace; once the keyboard is back Left moves
+#   the piece;
 # - after a fast drop the well on the screen is the game's well: read paused, it matches the
 #   well painted anew with another cell shape, and after the restore below;
 # - restored (by the window manager on X11, the compositor or the title bar on Wayland), the
@@ -57,7 +58,7 @@ check() {
 # on X11, wid.
 game_start() {
     game_log=$x11_workdir/game-$1.log
-    local env=(env "QT_LOGGING_RULES=spadorn.layout.debug=true;spadorn.quirks.debug=true;spadorn.focus.debug=true") deadline
+    local env=(env "QT_LOGGING_RULES=spadorn.layout.debug=true;spadorn.quirks.debug=true;spadorn.focus.debug=true;spadorn.game.debug=true")
     [[ -z ${2:-} ]] || env+=(WAYLAND_DEBUG=client)
     if [[ $desktop_kind == x11 ]]; then
         # env hands its PID on to the game.
@@ -67,12 +68,9 @@ game_start() {
         desktop_launch "$game_log" "${env[@]}" "$game"
         game_pid=$x11_last_pid game_waitable_pid=$desktop_waitable_pid
     fi
-    deadline=$(($(now_ms) + 30000))
-    until grep -q 'laid out for' "$game_log" && x11_stable_screenshot "$well_shot" 5 &&
-        x11_probe frame "$well_shot" >/dev/null; do
-        kill -0 "$game_pid" 2>/dev/null || x11_fail "the game ended at start: $(tail -n 20 "$game_log")"
-        (($(now_ms) < deadline)) || x11_fail "no play area within 30 s; output: $(tail -n 20 "$game_log")"
-    done
+    poll_until 30 eval 'x11_running "$game_pid" "the game" "$game_log" && grep -q "laid out for" "$game_log" &&
+        x11_stable_screenshot "$well_shot" 5 && x11_probe frame "$well_shot" >/dev/null' ||
+        x11_fail "no play area within 30 s; output: $(tail -n 20 "$game_log")"
 }
 
 # The window's client area on the screen, "X Y W H": X11 reads the window, on Wayland the game
@@ -81,23 +79,24 @@ game_area() {
     if [[ $desktop_kind == x11 ]]; then x11_geometry "$wid"; else echo "$desktop_area"; fi
 }
 
+# opened_maximised: the game's window (X11) is maximised and fills the area; sets x y w h,
+# fl fr ft fb and state, as check_opened reports them.
+opened_maximised() {
+    read -r x y w h < <(x11_geometry "$wid")
+    read -r fl fr ft fb < <(x11_frame_extents "$wid")
+    state=$(x11_net_wm_state "$wid")
+    x11_is_maximised "$wid" && ((w + fl + fr >= area_w - 2 && h + ft + fb >= area_h * 85 / 100 &&
+        x - fl >= 0 && y - ft >= 0 && x + w + fr <= area_w && y + h + fb <= area_h))
+}
+
 # check_opened N: the window of start N is maximised (tiled on sway), fills the area and was
 # laid out once at that size; on Wayland it asked for the maximised state once.
 check_opened() {
-    local n=$1 deadline x y w h fl fr ft fb sizes requests state= warning
-    deadline=$(($(now_ms) + 10000))
-    while [[ $desktop_kind == x11 ]]; do
-        read -r x y w h < <(x11_geometry "$wid")
-        read -r fl fr ft fb < <(x11_frame_extents "$wid")
-        state=$(x11_net_wm_state "$wid")
-        x11_is_maximised "$wid" && ((w + fl + fr >= area_w - 2 && h + ft + fb >= area_h * 85 / 100 &&
-            x - fl >= 0 && y - ft >= 0 && x + w + fr <= area_w && y + h + fb <= area_h)) && break
-        if (($(now_ms) >= deadline)); then
-            check false "start $n: window ${w}x${h}+${x}+${y} (frame $fl $fr $ft $fb), state \"$state\", not maximised on ${area_w}x${area_h}"
-            return
-        fi
-        sleep 0.05
-    done
+    local n=$1 x y w h fl fr ft fb sizes requests state=
+    if [[ $desktop_kind == x11 ]] && ! poll_until 10 opened_maximised; then
+        check false "start $n: window ${w}x${h}+${x}+${y} (frame $fl $fr $ft $fb), state \"$state\", not maximised on ${area_w}x${area_h}"
+        return
+    fi
     sizes=$(sed -n 's/.*laid out for \([0-9x]*\).*/\1/p' "$game_log" | sort -u | tr '\n' ' ')
     if [[ $desktop_kind == wayland ]]; then
         # The background reaches both sides of the output: the window fills it.
@@ -120,11 +119,6 @@ check_opened() {
         fi
     fi
     check "[[ \$sizes == *' ' && \$sizes != *' '*' '* ]]" "start $n: laid out at several sizes: $sizes"
-    # The start-up's answers hold here too: Qt's main thread is the program's, showing the
-    # background and the play area left a repaint request to take into the first paint, the
-    # session bus thread found the application object.
-    warning=$(grep -E 'main\(\) thread|posted no request to repaint|no application object within' "$game_log" | head -n1 || true)
-    check "[[ -z \$warning ]]" "start $n: a start-up warning: $warning"
     x11_log "start $n: opened ${state:+($state) }laid out at ${sizes}${requests:+, $requests maximise request(s) after the first configure}"
 }
 
@@ -159,9 +153,6 @@ cpu_pct=$(proc_cpu_share "$game_pid" 5)
 rss_mb=$(($(proc_rss_kb "$game_pid") / 1024))
 x11_log "idle: ${cpu_pct} % of a core, ${rss_mb} MB resident"
 check "awk -v c=$cpu_pct -v l=$idle_cpu_limit 'BEGIN { exit !(c <= l) }'" "idle CPU ${cpu_pct} % of a core"
-# The threads that painted the first picture's background have ended in those idle seconds.
-pooled=$(cat /proc/"$game_pid"/task/*/comm 2>/dev/null | grep -c '^Thread (pooled)$' || true)
-check "((pooled == 0))" "idle, the game keeps $pooled pooled thread(s) of its paints"
 
 # game_active: the game's window had the keyboard last, by its own log.
 game_active() { [[ $(grep -o 'window \(in\)\?active' "$game_log" | tail -n1) == 'window active' ]]; }
@@ -239,44 +230,44 @@ box_title_band() {
 # check_title NAME TITLE: the open box's title reads whole where the desktop draws it.
 check_title() {
     local name=$1 title=$2 band shot=$x11_workdir/title-$1.ppm expected=$x11_workdir/title-$1.txt
-    local read_file=$x11_workdir/title-$1-read.txt option text= crop x y w h status
-    local deadline=$(($(now_ms) + 5000))
+    local read_file=$x11_workdir/title-$1-read.txt text= status
     printf '%s\n' "$title" >"$expected"
     # A window manager may draw the title bar a moment after the box is mapped and placed: the
     # screen is read again until the title reads whole or the time is up.
-    while :; do
-        x11_stable_screenshot "$shot" 5 || true
-        status=0
-        band=$(box_title_band) || status=$?
-        if ((status == 2)); then
-            x11_log "$name box reaches into the game's own bars: its title not read"
-            return
-        fi
+    if ! poll_every 0.2 5 title_read; then
         if ((status == 0)); then
-            read -r x y w h <<<"$band"
-            # Dark text on a light bar, or light text on a dark one; the whole bar, or the bar
-            # without its icon and buttons, which OCR may read as letters glued to the title.
-            for crop in "$x $y $w $h" "$((x + 24)) $y $((w - 24 - 86)) $h"; do
-                for option in plain negate; do
-                    text=$(x11_ocr "$shot" $crop 7 $option)
-                    printf '%s\n' "$text" >"$read_file"
-                    if "$x11_python" "$here/screen_text.py" compare "$expected" "$read_file" extra >/dev/null; then
-                        x11_log "$name box title reads whole: \"$text\" (title bar $band)"
-                        return
-                    fi
-                done
-            done
+            check false "$name box title \"$title\" does not read whole in its title bar ($band): \"$text\""
+        else
+            check false "$name: no title bar of the box found"
         fi
-        if (($(now_ms) >= deadline)); then
-            if ((status == 0)); then
-                check false "$name box title \"$title\" does not read whole in its title bar ($band): \"$text\""
-            else
-                check false "$name: no title bar of the box found"
-            fi
-            return
-        fi
-        sleep 0.2
+    elif ((status == 2)); then
+        x11_log "$name box reaches into the game's own bars: its title not read"
+    else
+        x11_log "$name box title reads whole: \"$text\" (title bar $band)"
+    fi
+}
+
+# title_read: one reading of the open box's title for check_title (shot, expected, read_file);
+# true when it reads whole or the box reaches into the game's own bars (status 2); sets status,
+# band and text.
+title_read() {
+    local option crop x y w h
+    x11_stable_screenshot "$shot" 5 || true
+    status=0
+    band=$(box_title_band) || status=$?
+    ((status != 2)) || return 0
+    ((status == 0)) || return 1
+    read -r x y w h <<<"$band"
+    # Dark text on a light bar, or light text on a dark one; the whole bar, or the bar without
+    # its icon and buttons, which OCR may read as letters glued to the title.
+    for crop in "$x $y $w $h" "$((x + 24)) $y $((w - 24 - 86)) $h"; do
+        for option in plain negate; do
+            text=$(x11_ocr "$shot" $crop 7 $option)
+            printf '%s\n' "$text" >"$read_file"
+            "$x11_python" "$here/screen_text.py" compare "$expected" "$read_file" extra >/dev/null && return 0
+        done
     done
+    return 1
 }
 
 # kwin_script NAME JS: runs a KWin script (KWin's scripting over D-Bus); what it prints goes to
@@ -358,7 +349,7 @@ for (var i = 0; i < c.length; i++) if (c[i].caption == '$3') { c[i].minimized = 
 # over the game, titled TITLE; with "minimise", the box is minimised and must come back; after a
 # click on the game ANSWER must still close it.
 check_box() {
-    local name=$1 keys=$2 answer=$3 title=$4 minimise=${5:-} deadline l t r b centre_x centre_y
+    local name=$1 keys=$2 answer=$3 title=$4 minimise=${5:-} l t r b centre_x centre_y
     read -r gx gy gw gh < <(game_area)
     local key last=${keys##* }
     for key in $keys; do
@@ -409,19 +400,15 @@ check_box() {
     # keyboard may move to the game's window and back to the box, or not move at all.
     sleep 0.3
     xdotool key "$answer"
-    deadline=$(($(now_ms) + 5000))
-    while read -r l t r b < <(box_geometry) && ((r - l > 60)); do
-        if (($(now_ms) >= deadline)); then
-            check false "$name: after a click on the game, $answer did not close the box"
-            # Give the box the keyboard some other way, so that the run can go on.
-            [[ $desktop_kind == x11 ]] || xdotool mousemove $((area_x + area_w + 20)) $((t + 20)) mousemove $(((l + r) / 2)) $((t + 20)) click 1
-            xdotool key "$answer"
-            poll_until 5 eval '! box_open' || x11_fail "$name: the box does not close"
-            poll_until 5 game_active || true
-            return
-        fi
-        sleep 0.1
-    done
+    if ! poll_every 0.1 5 eval '! box_open'; then
+        check false "$name: after a click on the game, $answer did not close the box"
+        # Give the box the keyboard some other way, so that the run can go on.
+        [[ $desktop_kind == x11 ]] || xdotool mousemove $((area_x + area_w + 20)) $((t + 20)) mousemove $(((l + r) / 2)) $((t + 20)) click 1
+        xdotool key "$answer"
+        poll_until 5 eval '! box_open' || x11_fail "$name: the box does not close"
+        poll_until 5 game_active || true
+        return
+    fi
     x11_log "$name box: $answer closed it after a click on the game"
     # The desktop hands the keyboard back to the game's window after the box is gone.
     poll_until 10 activated_since "$activated" || check false "$name: after the box closed the game's window did not get the keyboard back"
@@ -462,9 +449,10 @@ wayland_hold_down_and_switch() {
     esac
 }
 
-# Down held while another program's window takes the keyboard counts as released: the piece
-# then falls at level 1's pace (2 rows a second), not at full speed. Once the keyboard is back
-# on the game's window, Left moves the piece.
+# Another program's window taking the keyboard pauses the game, and Down held meanwhile counts as
+# released: once the keyboard is back on the game's window the game is paused, and resumed with
+# Ctrl+P the piece falls at level 1's pace (2 rows a second), not at full speed. Left then moves
+# the piece.
 if [[ $desktop_kind == x11 ]]; then
     # In a corner, clear of the well that the screenshots watch.
     x11_open_other_window -geometry +0+0
@@ -472,11 +460,16 @@ if [[ $desktop_kind == x11 ]]; then
     well_wait_lit 5 || check false "Ctrl+N showed no piece"
     xdotool keydown Down windowfocus "$other" keyup Down
     timeout 10 xdotool windowactivate --sync "$other" || true
-    rate=$(well_fall_rate "$game_pid" "$wid" 3000) || rate=-1
+    poll_until 5 x11_game_paused "$game_log" || check false "another window took the keyboard and the game went on"
+    away_rate=$(well_fall_rate "$game_pid" "$wid" 1500) || away_rate=-1
+    check "awk -v r='$away_rate' 'BEGIN { exit !(r == 0) }'" "paused while another window has the keys, the piece falls $away_rate rows/s"
     activated=$(activations)
     x11_stop_pid "$other_pid"
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
     poll_until 10 activated_since "$activated" || check false "the game's window did not get the keyboard back"
+    x11_game_paused "$game_log" || check false "the game resumed by itself when the keyboard came back"
+    x11_resume_if_paused "$game_log"
+    rate=$(well_fall_rate "$game_pid" "$wid" 3000) || rate=-1
 else
     # weston's demo client; the game's window then gets the keyboard back by a click.
     laid_out_before=$(last_layout)
@@ -510,10 +503,12 @@ else
     poll_until 10 eval '[[ $(last_layout) == "$laid_out_before" ]]' ||
         check false "after the other window closed the game is laid out for $(last_layout), not $laid_out_before"
     well_find
+    x11_game_paused "$game_log" || check false "another window took the keyboard and the game went on"
+    x11_resume_if_paused "$game_log"
     # The other window has gone, so it is the game's own release of Down that counts here.
     rate=$(well_fall_rate "$game_pid" "" 3000) || rate=-1
 fi
-check "awk -v r='$rate' 'BEGIN { exit !(r >= 1 && r <= 3.5) }'" "after Down held into another window the piece falls $rate rows/s, not 2"
+check "awk -v r='$rate' 'BEGIN { exit !(r >= 1 && r <= 3.5) }'" "resumed after Down held into another window, the piece falls $rate rows/s, not 2"
 x11_log "Down held into another window: the piece then falls $rate rows/s"
 # piece_left: the first lit column of the falling piece's top row of cells (below it lie the
 # pieces that have landed), -1 when nothing is lit.
@@ -542,39 +537,36 @@ else
     check false "no piece in the well to move with Left"
 fi
 
-# After a fast drop the well on the screen is the game's well. Down is held for a moment (in one
-# xdotool command) and let go, the game is paused (Ctrl+P) and the colours of the well's cells
-# are read; then another cell shape (F5) has every cell painted anew from the game's cells, and
-# they are read again, and once more after the restore below, which paints the whole window anew.
+# After a fast drop the well on the screen is the game's well. Down is held for 30 or 45 rows (a
+# row a frame, in one xdotool command: pieces land) and let go, the game is paused (Ctrl+P) and
+# the colours of the well's cells are read; then another cell shape (F5) has every cell painted
+# anew from the game's cells, and they are read again, and once more after the restore below,
+# which paints the whole window anew.
 # drop_and_pause HOLD_MS: a new game, Down held HOLD_MS, then paused; sets paused (0 when the
 # game ended all the same and its box was answered: it then stands still too).
 # one_piece: the well holds one piece at most, wherever it is: a new game's first, whose fall a
 # compositor that falls behind for a moment may show only when it is lower down.
 one_piece() { well_read && ((well_lit > 0 && well_lit <= 4 * well_pitch * well_pitch)); }
 drop_and_pause() {
-    local deadline
+    local ended=0
     xdotool key ctrl+n
     poll_until 10 one_piece || check false "Ctrl+N showed no new game's piece before a fast drop (lit $well_lit px)"
     xdotool keydown --delay 0 Down sleep "$(printf '0.%03d' "$1")" keyup --delay 0 Down key --delay 0 ctrl+p
-    deadline=$(($(now_ms) + 5000))
-    until well_paused; do
-        if box_open; then
-            x11_log "the game ended within a fast drop of $1 ms"
-            if [[ $desktop_kind == x11 ]]; then xdotool key Return; else xdotool mousemove $(((l + r) / 2)) $((t + 10)) click 1 key Return; fi
-            poll_until 5 eval '! box_open' || x11_fail "the game's end box does not close"
-            click_game
-            poll_until 10 game_active || check false "a click did not give the game's window the keyboard back"
-            paused=0
-            return 0
-        fi
-        (($(now_ms) < deadline)) || x11_fail "neither the pause notice nor a box showed after a fast drop and Ctrl+P"
-    done
+    poll_every 0 5 eval 'well_paused || { box_open && ended=1; }' ||
+        x11_fail "neither the pause notice nor a box showed after a fast drop and Ctrl+P"
     paused=1
+    ((ended)) || return 0
+    x11_log "the game ended within a fast drop of $1 ms"
+    if [[ $desktop_kind == x11 ]]; then xdotool key Return; else xdotool mousemove $(((l + r) / 2)) $((t + 10)) click 1 key Return; fi
+    poll_until 5 eval '! box_open' || x11_fail "the game's end box does not close"
+    click_game
+    poll_until 10 game_active || check false "a click did not give the game's window the keyboard back"
+    paused=0
 }
 # well_running: the pause notice is gone.
 well_running() { ! well_paused; }
 paused=0
-for hold in 30 45; do
+for hold in 480 720; do
     if ((paused)); then
         xdotool key ctrl+p
         poll_until 5 well_running || check false "Ctrl+P did not lift the pause"
@@ -663,8 +655,6 @@ else
 fi
 
 kill -0 "$game_pid" 2>/dev/null || x11_fail "the game ended"
-warning=$(grep -E 'pooled thread\(s\) still run' "$game_log" | head -n1 || true)
-check "[[ -z \$warning ]]" "the game warned: $warning"
 [[ $desktop_kind == x11 ]] && { timeout 10 xdotool windowactivate --sync "$wid" || true; }
 poll_until 10 game_active || x11_fail "the game's window does not have the keyboard at the end"
 xdotool key ctrl+q

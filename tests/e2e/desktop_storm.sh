@@ -4,8 +4,9 @@
 # the keyboard focus flipping between the game and another program's window every 10-50 ms while
 # arrows are tapped and Down is held; the window manager killed and started again a few times
 # while the focus still flips; then menus and boxes opened and closed with Down held. Afterwards
-# the game must be sound: a new game at speed 1 falls two rows a second, Left moves the piece,
-# Ctrl+Q with Return ends it with status 0, and a sanitizer build wrote no report.
+# the game must be sound: resumed if it paused itself while the keys were away, a new game at
+# speed 1 falls two rows a second, Left moves the piece, Ctrl+Q with Return ends it with status
+# 0, and a sanitizer build wrote no report.
 #
 # usage: desktop_storm.sh GAME_BINARY [FOCUS_FLIPPER]
 # FOCUS_FLIPPER defaults to the helper of the same build tree (tests/e2e/focus_flipper).
@@ -87,26 +88,18 @@ wm_ready() {
 # restart_wm N: kills the running openbox by its PID, with SIGKILL on odd N (no chance to let go
 # of its windows) and SIGTERM on even N, and starts a new one, which must take over.
 restart_wm() {
-    local deadline
+    local log=$x11_workdir/openbox-$1.log
     if (($1 % 2)); then
         kill -KILL "$wm_pid" 2>/dev/null || true
         wait "$wm_pid" 2>/dev/null || true
     else
         x11_stop_pid "$wm_pid"
     fi
-    deadline=$(($(now_ms) + 5000))
-    while wm_ready; do
-        (($(now_ms) < deadline)) || x11_fail "the killed openbox's check window outlived it by 5 s"
-        sleep 0.02
-    done
-    x11_launch "$x11_workdir/openbox-$1.log" openbox --sm-disable
+    poll_every 0.02 5 eval '! wm_ready' || x11_fail "the killed openbox's check window outlived it by 5 s"
+    x11_launch "$log" openbox --sm-disable
     wm_pid=$x11_last_pid
-    deadline=$(($(now_ms) + 15000))
-    until wm_ready; do
-        kill -0 "$wm_pid" 2>/dev/null || x11_fail "openbox ended at restart $1: $(cat "$x11_workdir/openbox-$1.log")"
-        (($(now_ms) < deadline)) || x11_fail "openbox did not come back within 15 s at restart $1"
-        sleep 0.05
-    done
+    poll_until 15 eval 'x11_running "$wm_pid" openbox "$log" && wm_ready' ||
+        x11_fail "openbox did not come back within 15 s at restart $1"
 }
 
 # --- The focus flipping, with arrows, Down held, and the window manager restarted.
@@ -161,14 +154,18 @@ x11_stop_pid "$other_pid"
 # wait_game_window KIND TIMEOUT_S: waits for a menu (KIND menu, a window the window manager
 # does not handle) or a box (KIND box) of the game; prints its id.
 wait_game_window() {
-    local deadline=$(($(now_ms) + $2 * 1000)) window kind
-    while (($(now_ms) < deadline)); do
-        for window in $(x11_other_windows "$game_pid" "$wid"); do
-            kind=box
-            xwininfo -id "$window" 2>/dev/null | grep -q 'Override Redirect State: yes' && kind=menu
-            [[ $kind == "$1" ]] && { echo "$window"; return 0; }
-        done
-        sleep 0.05
+    local found=
+    poll_until "$2" game_window_of_kind "$1" || return 1
+    echo "$found"
+}
+
+# game_window_of_kind KIND: sets found to an open menu or box (KIND) of the game.
+game_window_of_kind() {
+    local window kind
+    for window in $(x11_other_windows "$game_pid" "$wid"); do
+        kind=box
+        xwininfo -id "$window" 2>/dev/null | grep -q 'Override Redirect State: yes' && kind=menu
+        [[ $kind == "$1" ]] && found=$window && return 0
     done
     return 1
 }
@@ -210,6 +207,8 @@ x11_log "opened and closed $opened menus and boxes"
 # --- The game afterwards.
 close_game_windows
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window after the storm"
+# The focus taken away paused the game.
+x11_resume_if_paused
 xdotool key ctrl+n
 well_wait_lit 5 || x11_fail "Ctrl+N showed no piece after the storm"
 # Speed 1 drops a piece one row every 500 ms.

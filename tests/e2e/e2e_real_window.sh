@@ -2,8 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game in a real X window (Xvfb + openbox): it opens maximised under its exact caption,
 # Ctrl+N starts a game whose piece shows in the well, Left and Right move that piece by one
-# column each, the pictures go to the X server through its socket, and Ctrl+Q answered with Return
-# ends the program with exit status 0.
+# column each, and Ctrl+Q answered with Return ends the program with exit status 0.
 #
 # usage: e2e_real_window.sh GAME_BINARY
 set -euo pipefail
@@ -55,19 +54,20 @@ next_shot() { shot_no=$((shot_no + 1)); printf '%s/shot%02d-%s.ppm' "$x11_workdi
 # wait_for_piece LABEL TIMEOUT_S CONDITION: screenshots until the piece in the well satisfies
 # CONDITION (an arithmetic expression over colour, count, minx, maxx, miny, maxy); sets those.
 wait_for_piece() {
-    local label=$1 deadline=$(($(now_ms) + $2 * 1000)) condition=$3 shot
-    while :; do
-        shot=$(next_shot "$label")
-        x11_stable_screenshot "$shot" 5 || true
-        read -r colour count minx maxx miny maxy nonblack < <(well_piece "$shot" $interior)
-        # A piece cell is a 24 x 24 square (or a circle in it): at least a few hundred pixels.
-        if ((count >= 200)) && (($condition)); then
-            x11_log "$label: colour ${x11_palette[colour - 1]} ($count px) in columns $minx-$maxx, rows $miny-$maxy"
-            return 0
-        fi
-        (($(now_ms) < deadline)) ||
-            x11_fail "$label: not seen within $2 s (last: colour $colour, $count px, x $minx-$maxx; $shot)"
-    done
+    local label=$1 condition=$3 shot
+    poll_every 0 "$2" piece_seen ||
+        x11_fail "$label: not seen within $2 s (last: colour $colour, $count px, x $minx-$maxx; $shot)"
+    x11_log "$label: colour ${x11_palette[colour - 1]} ($count px) in columns $minx-$maxx, rows $miny-$maxy"
+}
+
+# piece_seen: one settled screenshot of wait_for_piece (label, condition); sets shot and the
+# piece's figures; true when its CONDITION holds.
+piece_seen() {
+    shot=$(next_shot "$label")
+    x11_stable_screenshot "$shot" 5 || true
+    read -r colour count minx maxx miny maxy nonblack < <(well_piece "$shot" $interior)
+    # A piece cell is a 24 x 24 square (or a circle in it): at least a few hundred pixels.
+    ((count >= 200)) && (($condition))
 }
 
 x11_start 1024x768x24
@@ -97,11 +97,6 @@ wait_for_piece "after Left" 3 "colour == first_colour && minx <= start_x - pitch
 xdotool key Right Right
 wait_for_piece "after Right Right" 3 "colour == first_colour && minx <= start_x + pitch + 3 && minx >= start_x + pitch - 3"
 
-# The pictures went to the X server through the socket: a segment of image memory shared with the
-# server would cost a round trip to it before most paints of a falling piece.
-shared=$(grep -E '/memfd:|/SYSV|/dev/shm/' /proc/"$game_pid"/maps || true)
-[[ -z $shared ]] || x11_fail "the game shares image memory with the X server: $shared"
-
 x11_quit_game
 
-x11_log "PASS: maximised window, piece shown and moved, pictures sent through the socket, quit with status 0"
+x11_log "PASS: maximised window, piece shown and moved, quit with status 0"

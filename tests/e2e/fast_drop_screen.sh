@@ -3,7 +3,7 @@
 # After a fast drop the screen shows the well as the game holds it. While Down is held the game
 # paints once a display frame, and only the cells that differ from what is on the screen; a
 # change lost on the way would leave a cell wrong until something else painted over it.
-# Each round starts a new game (Ctrl+N), holds Down for a different stretch (a row a millisecond:
+# Each round starts a new game (Ctrl+N), holds Down for a different stretch (a row a display frame:
 # pieces fall and land), lets it go and pauses at once (Ctrl+P), and reads the colour of each of
 # the well's 200 cells. Then the screen changes size (RandR, 1920x1080 and 1024x768 by turns):
 # the maximised window follows it and paints the whole well anew from the game's cells. The
@@ -39,23 +39,20 @@ well_find
 # it answers (paused=0): a few upright pieces can reach the top within the stretch, and the keys
 # sent after the game's end went to its box.
 wait_paused() {
-    local deadline=$(($(now_ms) + 5000))
-    until well_paused; do
-        if [[ -n $(x11_other_windows "$game_pid" "$wid") ]]; then
-            xdotool key Return
-            x11_wait_no_other_window "$game_pid" "$wid" 10 || x11_fail "a box of the game did not close on Return"
-            paused=0
-            return 0
-        fi
-        (($(now_ms) < deadline)) || x11_fail "neither the pause notice nor a box showed after Ctrl+P"
-    done
+    local ended=0
+    poll_every 0 5 eval 'well_paused || { [[ -n $(x11_other_windows "$game_pid" "$wid") ]] && ended=1; }' ||
+        x11_fail "neither the pause notice nor a box showed after Ctrl+P"
     paused=1
+    ((ended)) || return 0
+    xdotool key Return
+    x11_wait_no_other_window "$game_pid" "$wid" 10 || x11_fail "a box of the game did not close on Return"
+    paused=0
 }
 
 modes=(1024x768_small "$big_mode")
 # Milliseconds of Down, in one xdotool command so that they are near what the game gets: from a
-# piece part of the way down to four or five landed.
-holds=(12 35 60 5 45 25)
+# piece a few rows down to four landed.
+holds=(190 560 960 80 720 400)
 for ((round = 0; round < ${#holds[@]}; round++)); do
     xdotool key ctrl+n
     well_wait_lit 5 || x11_fail "round $round: no piece showed after Ctrl+N"

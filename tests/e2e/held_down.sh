@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A held Down ends with the window's keyboard focus. Down is pressed, then the quit box opens
 # (Ctrl+Q) and Down is released inside it before "Nie"; and again with another program's
-# window (xmessage) taking the focus while Down is held. Each time the piece must afterwards
-# fall at the level's pace, measured from screenshots over a few seconds, and no game-over
-# box may follow. Down is pressed in the same breath as the keys leave the window, so no more
-# than a piece or two may land at full speed (a tenth of a second would drop five): the score
-# tells how many did.
+# window (xmessage) taking the focus while Down is held, which pauses the game until it is
+# resumed (Ctrl+P). Each time the piece must afterwards fall at the level's pace, measured from
+# screenshots over a few seconds, and no game-over box may follow. Down is pressed in the same
+# breath as the keys leave the window, so no more than a piece or two may land at full speed (a
+# second would land three): the score tells how many did.
 #
 # usage: held_down.sh GAME_BINARY
 set -euo pipefail
@@ -49,19 +49,21 @@ kill -0 "$game_pid" 2>/dev/null || x11_fail "the game ended on \"Nie\""
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
 check_pace "after Down released in the quit box"
 
-# Down released while another program's window has the focus.
+# Down released while another program's window has the focus, which pauses the game.
 xdotool key ctrl+n
 well_wait_lit 5 || x11_fail "Ctrl+N showed no piece"
 x11_open_other_window
 # Straight to the other window, without a round trip through the window manager.
 xdotool keydown Down windowfocus "$other" keyup Down
 timeout 10 xdotool windowactivate --sync "$other" || x11_fail "could not activate xmessage"
+poll_until 5 x11_game_paused || x11_fail "the game did not pause while another program's window had the keys"
 if [[ -n $(x11_other_windows "$game_pid" "$wid") ]]; then
     x11_fail "a box of the game opened while the keys were with another window:" \
         "the game went on at full speed; score $(well_label_value Punkty)"
 fi
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window again"
 x11_stop_pid "$other_pid"
+x11_resume_if_paused
 check_pace "after Down released in another window"
 
 x11_log "PASS: a held Down ends when the window loses the keys"

@@ -127,16 +127,9 @@ fi
 timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window after mashing"
 x11_stable_screenshot "$x11_workdir/before-pause.ppm" 5 || true
 xdotool key ctrl+p
-changed=0
-for ((i = 0; i < 20; i++)); do
-    x11_screenshot "$x11_workdir/after-pause.ppm"
-    if ! cmp -s "$x11_workdir/before-pause.ppm" "$x11_workdir/after-pause.ppm"; then
-        changed=1
-        break
-    fi
-    sleep 0.1
-done
-((changed)) || x11_fail "Ctrl+P changed nothing on the screen"
+poll_every 0.1 2 eval 'x11_screenshot "$x11_workdir/after-pause.ppm" &&
+    ! cmp -s "$x11_workdir/before-pause.ppm" "$x11_workdir/after-pause.ppm"' ||
+    x11_fail "Ctrl+P changed nothing on the screen"
 
 # Quit. A game left running behind the quit box may end and open its own box first; answer
 # whatever box is open until the program is gone.
@@ -148,9 +141,7 @@ for ((attempt = 1; attempt <= 5; attempt++)); do
     box=$(x11_wait_other_window "$game_pid" "$wid" 5) || x11_fail "Ctrl+Q opened no box"
     timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || true
     xdotool key Return
-    deadline=$(($(now_ms) + 3000))
-    while kill -0 "$game_pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
-    kill -0 "$game_pid" 2>/dev/null || break
+    poll_until 3 x11_ended "$game_pid" && break
 done
 x11_expect_exit "$game_pid" "$x11_workdir/game.log"
 x11_log "PASS: $duration s of keys, game alive and answering, memory steady, quit with status 0"

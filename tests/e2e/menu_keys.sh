@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Whenever no menu is dropped down, the arrow keys reach the game: after a lone Alt, after F10,
-# after a menu opened with the mouse and closed with Escape, and after a menu dropped down with
-# Alt+G (which must show it) and closed with Escape, Left moves the falling piece one column.
+# Whenever no menu is dropped down, the arrow keys reach the game: after a lone Alt, after a menu
+# opened with the mouse and closed with Escape, and after a menu dropped down with Alt+G or F10
+# (which must show it) and closed with Escape, Left moves the falling piece one column.
 #
 # usage: menu_keys.sh GAME_BINARY
 set -euo pipefail
@@ -34,10 +34,6 @@ xdotool key alt
 left_moves_piece "a lone Alt"
 xdotool key Right
 
-xdotool key F10
-left_moves_piece "F10"
-xdotool key Right
-
 read -r wx wy ww _ < <(x11_geometry "$wid")
 x11_stable_screenshot "$x11_workdir/menu-bar.ppm" 5 || true
 read -r x y < <(x11_ocr_word "$x11_workdir/menu-bar.ppm" "$wx" "$wy" "$ww" 40 Gra) ||
@@ -56,5 +52,12 @@ x11_wait_other_window "$game_pid" "$wid" 5 >/dev/null || x11_fail "Alt+G dropped
 xdotool key Escape
 x11_wait_no_other_window "$game_pid" "$wid" 5 || x11_fail "Escape did not close the menu"
 left_moves_piece "a menu dropped down with Alt+G and closed with Escape"
+xdotool key Right
+
+xdotool key F10
+x11_wait_other_window "$game_pid" "$wid" 5 >/dev/null || x11_fail "F10 dropped no menu down"
+xdotool key Escape
+x11_wait_no_other_window "$game_pid" "$wid" 5 || x11_fail "Escape did not close the menu"
+left_moves_piece "a menu dropped down with F10 and closed with Escape"
 
 x11_log "PASS: the arrow keys reach the game whenever no menu is down"

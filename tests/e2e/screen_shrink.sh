@@ -15,24 +15,24 @@ x11_need xrandr "$x11_python"
 
 [[ -x $game ]] || x11_fail "no game binary at $game"
 
+# play_area_centred: the play area found on a settled screenshot lies centred across the screen of
+# check_window (sw) and inside the window; sets ekran_w and ekran_h.
+play_area_centred() {
+    well_find
+    ekran_w=$(x11_twips_px "${x11_layout[kEkranWidth]}") ekran_h=$(x11_twips_px "${x11_layout[kEkranHeight]}")
+    ((ekran_x + ekran_w / 2 - sw / 2 <= 3 && sw / 2 - ekran_x - ekran_w / 2 <= 3 &&
+        ekran_y >= win_y && ekran_y + ekran_h <= win_y + win_h))
+}
+
 # check_window TIMEOUT_S: waits until the window is maximised in the window manager's state and
 # fills the screen, then checks that the play area is centred and visible.
 check_window() {
-    local sw sh deadline ekran_w ekran_h
+    local sw sh ekran_w ekran_h
     read -r sw sh < <(x11_screen_size)
     x11_wait_maximised "$wid" "$1"
     # The layout timer moves the play area within a moment of the resize.
-    deadline=$(($(now_ms) + 5000))
-    while :; do
-        well_find
-        ekran_w=$(x11_twips_px "${x11_layout[kEkranWidth]}") ekran_h=$(x11_twips_px "${x11_layout[kEkranHeight]}")
-        if ((ekran_x + ekran_w / 2 - sw / 2 <= 3 && sw / 2 - ekran_x - ekran_w / 2 <= 3 &&
-            ekran_y >= win_y && ekran_y + ekran_h <= win_y + win_h)); then
-            break
-        fi
-        (($(now_ms) < deadline)) || x11_fail "on ${sw}x${sh} the play area at ${ekran_x},${ekran_y} is not" \
-            "centred in the window ${win_w}x${win_h}+${win_x}+${win_y}"
-    done
+    poll_every 0 5 play_area_centred || x11_fail "on ${sw}x${sh} the play area at ${ekran_x},${ekran_y} is not" \
+        "centred in the window ${win_w}x${win_h}+${win_x}+${win_y}"
     x11_log "on ${sw}x${sh}: play area at ${ekran_x},${ekran_y}, centred and visible"
 }
 

@@ -32,24 +32,13 @@ well_read() {
 }
 
 # well_wait_lit TIMEOUT_S: waits until something shows in the well.
-well_wait_lit() {
-    local deadline=$(($(now_ms) + $1 * 1000))
-    while :; do
-        well_read
-        ((well_lit > 0)) && return 0
-        (($(now_ms) < deadline)) || return 1
-    done
-}
+well_wait_lit() { poll_every 0 "$1" eval 'well_read && ((well_lit > 0))'; }
 
 # well_wait_left CONDITION TIMEOUT_S: waits until the first lit column (well_left) satisfies
 # the arithmetic CONDITION.
 well_wait_left() {
-    local deadline=$(($(now_ms) + $2 * 1000))
-    while :; do
-        well_read
-        ((well_lit > 0)) && (($1)) && return 0
-        (($(now_ms) < deadline)) || return 1
-    done
+    local condition=$1
+    poll_every 0 "$2" eval 'well_read && ((well_lit > 0)) && (($condition))'
 }
 
 # well_fall_rate PID WID MILLISECONDS: watches the well for the given time and prints the rows
@@ -100,11 +89,16 @@ well_label_value() {
     x11_ocr "$well_shot" $(x11_label_box "$1") 7 clear-top | tr -cd '0-9'
 }
 
-# well_cells FILE: well_find on a settled screen, then the colour at the middle of each of the
-# well's cells into FILE (screen_probe.py cells: a line per row, "." for black).
+# well_cells FILE: well_find on a settled screen, then well_shot_cells FILE.
 well_cells() {
-    local x y
     well_find
+    well_shot_cells "$1"
+}
+
+# well_shot_cells FILE: the colour at the middle of each of the well's cells on the last
+# screenshot into FILE (screen_probe.py cells: a line per row, "." for black).
+well_shot_cells() {
+    local x y
     x=$((ekran_x + $(x11_twips_px $((x11_layout[kBoardLeft] + x11_layout[kCellPitch] / 2)))))
     y=$((ekran_y + $(x11_twips_px $((x11_layout[kCellPitch] * 3 / 2)))))
     x11_probe cells "$well_shot" "$x" "$y" "$well_pitch" 10 20 >"$1"

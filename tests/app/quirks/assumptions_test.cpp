@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop answers lean on, and the warning each gives when that is not so.
-#include "app/quirks/own_pictures.h"
 #include "app/quirks/polish_translation.h"
 
 #include <QCoreApplication>
-#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,18 +13,6 @@ class AssumptionsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void own_picture_is_read_as_png()
-    {
-        const QImage picture = readOwnPng(QStringLiteral(":/spadorn/icons/spadorn-16.png"));
-        QCOMPARE(picture.size(), QSize(16, 16));
-    }
-
-    void missing_own_picture_warns_and_gives_a_null_picture()
-    {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot read the picture :/spadorn/none.png as PNG")));
-        QVERIFY(readOwnPng(QStringLiteral(":/spadorn/none.png")).isNull());
-    }
-
     void polish_translation_is_found_where_qt_keeps_it()
     {
         QVERIFY(installPolishTranslation(*QCoreApplication::instance()));

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_test_support.h"
 
+#include "app/screen/conversions.h"
+#include "app/screen/label_font.h"
 #include "app/screen/play_area.h"
-#include "app/timing/frame_pacer.h"
 #include "display/cell_grid.h"
 #include "display/window_layout.h"
 
@@ -117,8 +118,7 @@ private slots:
         w.window.tick();
         PaintRecorder recorder;
         ekran(w)->installEventFilter(&recorder);
-        // The screen is painted once a display frame: what the first tick changed may still wait.
-        w.window.paintPendingNow();
+        QCoreApplication::processEvents();
         recorder.painted = QRegion();
 
         const CellGrid& grid = w.window.grid();
@@ -139,60 +139,43 @@ private slots:
         QCOMPARE(recorder.painted, cells);
     }
 
-    // During a fast drop the changes of a frame's ticks wait for the frame's one paint, which then
-    // shows the piece where it is, and the cells it passed through on the way are not painted.
-    void a_fast_drop_paints_where_the_piece_is_not_where_it_passed()
+    // Where the face the labels were made for is missing, a face a distribution may have instead
+    // is made smaller as far as it must: every caption and the widest value stay whole inside
+    // their labels.
+    void labels_fit_in_a_stand_in_face_data()
     {
-        WindowUnderTest w;
-        QVERIFY(showLaidOut(w));
-        std::chrono::nanoseconds now = 1s;
-        w.window.framePacer().setClock([&now] { return now; });
-        w.action("NewGame")->trigger();
-        QTest::keyPress(&w.window, Qt::Key_Down);
-        QCOMPARE(w.tickInterval(), 1);
-        w.timer("Ustaw_Ramkę")->stop();
-        w.window.paintPendingNow();
-        PaintRecorder recorder;
-        ekran(w)->installEventFilter(&recorder);
+        QTest::addColumn<QString>("family");
+        QTest::newRow("Nimbus Sans Narrow") << QStringLiteral("Nimbus Sans Narrow");
+        QTest::newRow("Liberation Sans Narrow") << QStringLiteral("Liberation Sans Narrow");
+        QTest::newRow("DejaVu Sans Condensed") << QStringLiteral("DejaVu Sans Condensed");
+        QTest::newRow("DejaVu Sans") << QStringLiteral("DejaVu Sans");
+    }
 
-        const CellGrid& grid = w.window.grid();
-        const auto colours = [&grid] {
-            std::vector<Rgb> all;
-            for (int index = 0; index < CellGrid::kCount; ++index)
-                all.push_back(grid.cell(index).back);
-            return all;
-        };
-        const auto differing = [&](const std::vector<Rgb>& from, const std::vector<Rgb>& to) {
-            QRegion cells;
-            for (int index = 0; index < CellGrid::kCount; ++index) {
-                if (from[index] != to[index])
-                    cells += ekran(w)->cellRect(index);
-            }
-            return cells;
-        };
-        // The first tick after a paint hands its cells over at once; its request to paint is
-        // held back to the frame's end, and so are the changes of the ticks that follow.
-        const std::vector<Rgb> beforeFirst = colours();
-        now += 1ms;
-        w.window.tick();
-        QCoreApplication::processEvents();
-        const std::vector<Rgb> afterFirst = colours();
-        QRegion passed;
-        std::vector<Rgb> last = afterFirst;
-        for (int tick = 0; tick < 6; ++tick) {
-            now += 1ms;
-            w.window.tick();
-            QCoreApplication::processEvents();
-            passed += differing(last, colours());
-            last = colours();
+    void labels_fit_in_a_stand_in_face()
+    {
+        QFETCH(QString, family);
+        for (const LabelSpec& spec : kLabels) {
+            const QFont font = labelFont(spec, { family });
+            QVERIFY2(QFontInfo(font).family().startsWith(family), qPrintable(QFontInfo(font).family()));
+            const QRect box = toPixels(spec.geometry);
+            const QFontMetrics metrics(font);
+            const QString widest = fromUtf8(spec.widest);
+            const int width = metrics.horizontalAdvance(widest);
+            QVERIFY2(width <= box.width(), qPrintable(widest));
+            // Clear of the well's frame too, wherever the label's alignment puts the text.
+            const int textRight = spec.align == TextAlign::Left ? box.left() + width
+                : spec.align == TextAlign::Center            ? box.left() + (box.width() + width + 1) / 2
+                                                              : box.right() + 1;
+            QVERIFY2(textRight <= twipsToPixels(kRamka.left), qPrintable(widest));
+            QVERIFY2(metrics.tightBoundingRect(widest).height() <= box.height(), qPrintable(widest));
         }
-        QCOMPARE(recorder.painted, QRegion());
+    }
 
-        w.window.paintPendingNow();
-        const QRegion expected = differing(beforeFirst, afterFirst) + differing(afterFirst, last);
-        QCOMPARE(recorder.painted, expected);
-        // The piece fell seven rows: the rows it left behind between its places were passed.
-        QVERIFY(!(passed - expected).isEmpty());
+    void a_stand_in_face_is_named()
+    {
+        QCOMPARE(standInFace(), QString());
+        QCOMPARE(standInFace({ QStringLiteral("No Such Face"), QStringLiteral("Nor This One"), QStringLiteral("DejaVu Sans") }),
+            QStringLiteral("DejaVu Sans"));
     }
 
     void labels_have_their_captions_places_and_fonts_data()
@@ -246,8 +229,8 @@ private slots:
         QTest::addColumn<QSize>("outer");
         QTest::addColumn<QPoint>("ekran");
         QTest::addColumn<QSize>("background");
-        // Left (15 w - 6375) / 2 and top (15 h - 7815 - 900) / 2 twips; background
-        // w x (15 h - 700) twips; all over 15 for pixels.
+        // Left (15 w - 6375) / 2 and top (15 h - 7815 - 900) / 2 twips; background at least
+        // w x (15 h - 700) twips, all over 15 for pixels, and down to the client area's bottom.
         QTest::newRow("1024 x 768") << QSize(1024, 768) << QPoint(299, 93) << QSize(1024, 721);
         QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QPoint(747, 249) << QSize(1920, 1033);
         QTest::newRow("800 x 600") << QSize(800, 600) << QPoint(187, 9) << QSize(800, 553);
@@ -269,7 +252,8 @@ private slots:
         w.window.layOut();
         QCOMPARE(::ekran(w)->pos(), ekran);
         QCOMPARE(::ekran(w)->size(), QSize(425, 521));
-        QCOMPARE(tlo->geometry(), QRect(QPoint(0, 0), background));
+        const QSize client = w.window.centralWidget()->size();
+        QCOMPARE(tlo->geometry(), QRect(QPoint(0, 0), background.expandedTo(client)));
         QVERIFY(!tlo->isHidden());
         QVERIFY(!::ekran(w)->isHidden());
     }

@@ -70,7 +70,7 @@ private slots:
         startGameInActiveWindow(w);
         if (downHeld) {
             QTest::keyPress(&w.window, Qt::Key_Down);
-            QCOMPARE(w.tickInterval(), 1);
+            QCOMPARE(w.tickInterval(), kTimerFloorMs);
         } else {
             // Stops the game and leaves the interval at 500 ms; only a release of Down would
             // set the 150 ms of level 8.
@@ -126,13 +126,13 @@ private slots:
         QTest::newRow("sent event flag set") << int(XCB_FOCUS_OUT | 0x80) << int(XCB_NOTIFY_DETAIL_NONLINEAR)
                                              << Target::ThisWindow << 500;
         QTest::newRow("focus to a child window") << int(XCB_FOCUS_OUT) << int(XCB_NOTIFY_DETAIL_INFERIOR)
-                                                 << Target::ThisWindow << 1;
+                                                 << Target::ThisWindow << kTimerFloorMs;
         QTest::newRow("pointer focus only") << int(XCB_FOCUS_OUT) << int(XCB_NOTIFY_DETAIL_POINTER)
-                                            << Target::ThisWindow << 1;
+                                            << Target::ThisWindow << kTimerFloorMs;
         QTest::newRow("another window loses the focus") << int(XCB_FOCUS_OUT) << int(XCB_NOTIFY_DETAIL_NONLINEAR)
-                                                        << Target::OtherWindow << 1;
+                                                        << Target::OtherWindow << kTimerFloorMs;
         QTest::newRow("focus comes in") << int(XCB_FOCUS_IN) << int(XCB_NOTIFY_DETAIL_NONLINEAR)
-                                        << Target::ThisWindow << 1;
+                                        << Target::ThisWindow << kTimerFloorMs;
     }
 
     void held_down_ends_with_the_servers_focus_out()
@@ -144,7 +144,7 @@ private slots:
         WindowUnderTest w;
         startGameInActiveWindow(w);
         QTest::keyPress(&w.window, Qt::Key_Down);
-        QCOMPARE(w.tickInterval(), 1);
+        QCOMPARE(w.tickInterval(), kTimerFloorMs);
 
         auto* watch = w.window.findChild<FocusLossWatch*>();
         QVERIFY(watch);
@@ -203,7 +203,7 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::newRow("lone Alt") << QStringLiteral("alt");
-        QTest::newRow("F10") << QStringLiteral("f10");
+        QTest::newRow("F10, then Escape") << QStringLiteral("f10 escape");
         QTest::newRow("Alt+letter, then Escape") << QStringLiteral("alt+g escape");
         QTest::newRow("menu opened with the mouse, closed by Escape") << QStringLiteral("click escape");
         QTest::newRow("menu opened with the mouse, closed by a click beside it") << QStringLiteral("click outside");
@@ -222,6 +222,8 @@ private slots:
                 QTest::keyRelease(w.window.windowHandle(), Qt::Key_Alt, Qt::NoModifier);
             } else if (step == QLatin1String("f10")) {
                 typeKey(w, Qt::Key_F10);
+                QTRY_VERIFY(menu(w, "Game")->isVisible());
+                QCOMPARE(QApplication::activePopupWidget(), menu(w, "Game"));
             } else if (step == QLatin1String("alt+g")) {
                 typeKey(w, Qt::Key_G, Qt::AltModifier);
                 QTRY_VERIFY(menu(w, "Game")->isVisible());
@@ -244,6 +246,78 @@ private slots:
         typeKey(w, Qt::Key_Right);
         typeKey(w, Qt::Key_Right);
         QCOMPARE(pieceLeftColumn(w), before + 1);
+    }
+
+    // A player who looks away finds the game paused, exactly as the command "Pauza" leaves it;
+    // it does not go on by itself. A game that is not running is left as it is.
+    void looking_away_pauses_a_running_game_data()
+    {
+        QTest::addColumn<QString>("away");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("minimised") << QStringLiteral("minimise") << true << true;
+        QTest::newRow("hidden") << QStringLiteral("hide") << true << true;
+        QTest::newRow("another window takes the keys") << QStringLiteral("other") << true << true;
+        QTest::newRow("another window, no game running") << QStringLiteral("other") << false << false;
+        QTest::newRow("a menu dropped down") << QStringLiteral("menu") << true << false;
+    }
+
+    void looking_away_pauses_a_running_game()
+    {
+        QFETCH(QString, away);
+        QFETCH(bool, running);
+        QFETCH(bool, paused);
+        WindowUnderTest w;
+        startGameInActiveWindow(w);
+        if (!running)
+            w.action("Spd1")->trigger();
+        QWidget other;
+        if (away == QLatin1String("minimise")) {
+            w.window.showMinimized();
+        } else if (away == QLatin1String("hide")) {
+            w.window.hide();
+        } else if (away == QLatin1String("other")) {
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(!w.window.isActiveWindow());
+        } else {
+            typeKey(w, Qt::Key_G, Qt::AltModifier);
+            QTRY_VERIFY(menu(w, "Game")->isVisible());
+        }
+        // The pause, when there is one, comes once the activation has settled.
+        QCoreApplication::processEvents();
+        QCOMPARE(w.action("Pause")->isChecked(), paused);
+        QCOMPARE(w.label("Pauza")->isVisibleTo(&w.window), paused);
+        if (QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            open->close();
+
+        // Back at the game, nothing has resumed it.
+        w.window.showNormal();
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QCOMPARE(w.action("Pause")->isChecked(), paused);
+        const auto before = occupied(w.state().FallingCells);
+        w.window.tick();
+        QCOMPARE(occupied(w.state().FallingCells) == before, paused || !running);
+    }
+
+    // While a menu is dropped down the game holds, as behind a box, and goes on once it closes.
+    void a_dropped_menu_holds_the_game_until_it_closes()
+    {
+        WindowUnderTest w;
+        startGameInActiveWindow(w);
+        typeKey(w, Qt::Key_F10);
+        QMenu* game = menu(w, "Game");
+        QTRY_VERIFY(game->isVisible());
+        const auto before = occupied(w.state().FallingCells);
+        for (int i = 0; i < 5; ++i)
+            w.window.tick();
+        QCOMPARE(occupied(w.state().FallingCells), before);
+        QTest::keyClick(game, Qt::Key_Escape);
+        QTRY_VERIFY(!game->isVisible());
+        w.window.tick();
+        QVERIFY(occupied(w.state().FallingCells) != before);
+        QVERIFY(!w.action("Pause")->isChecked());
     }
 
     void alt_and_a_title_letter_drop_that_menu_down_data()

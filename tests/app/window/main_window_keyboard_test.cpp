@@ -120,10 +120,10 @@ private slots:
         startGame(w);
 
         QTest::keyPress(&w.window, Qt::Key_Down);
-        QCOMPARE(w.tickInterval(), 1);
+        QCOMPARE(w.tickInterval(), kTimerFloorMs);
         sendRepeat(w.window, Qt::Key_Down);
         sendRepeat(w.window, Qt::Key_Down);
-        QCOMPARE(w.tickInterval(), 1);
+        QCOMPARE(w.tickInterval(), kTimerFloorMs);
         QTest::keyRelease(&w.window, Qt::Key_Down);
         QCOMPARE(w.tickInterval(), interval);
     }
@@ -157,7 +157,7 @@ private slots:
         // A repeat that looks like a real release and press must not end the fast drop.
         QTest::keyRelease(&w.window, Qt::Key_Down);
         QTest::keyPress(&w.window, Qt::Key_Down);
-        QCOMPARE(w.tickInterval(), 1);
+        QCOMPARE(w.tickInterval(), kTimerFloorMs);
         for (int i = 0; i < 30 && w.label("Punkty")->text() == QStringLiteral("0"); ++i) {
             w.window.tick();
             sendRepeat(w.window, Qt::Key_Down);
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(landed.size(), std::size_t { 4 });
         for (const auto& [column, row] : landed)
             QVERIFY(row >= 19);
-        QCOMPARE(w.tickInterval(), 1);
+        QCOMPARE(w.tickInterval(), kTimerFloorMs);
     }
 };
 

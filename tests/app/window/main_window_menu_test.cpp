@@ -229,7 +229,7 @@ private slots:
             const char* name;
             int interval;
         };
-        for (const Expected& expected : { Expected { "Czas", 500 }, Expected { "Ustaw_Ramkę", 1 } }) {
+        for (const Expected& expected : { Expected { "Czas", 500 }, Expected { "Ustaw_Ramkę", kTimerFloorMs } }) {
             const QTimer* timer = window.findChild<QTimer*>(QString::fromUtf8(expected.name));
             QVERIFY2(timer, expected.name);
             QCOMPARE(timer->interval(), expected.interval);

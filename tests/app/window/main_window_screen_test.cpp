@@ -48,17 +48,6 @@ bool screenShowsPresentState(MainWindow& window, const QRect& region)
     return onScreen(window, region) == window.grab(region).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The window's picture once its first layout is shown and nothing waits to be painted.
-void settledPicture(MainWindow& window, QImage& picture)
-{
-    auto* ekran = window.findChild<PlayArea*>(QStringLiteral("Ekran"));
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(ekran->isVisible());
-    QCoreApplication::processEvents();
-    window.paintPendingNow();
-    picture = onScreen(window);
-}
-
 QRect inWindow(const MainWindow& window, const PlayArea& ekran, int firstCell, int lastCell)
 {
     QRect rect;
@@ -205,39 +194,8 @@ private slots:
         QTRY_COMPARE(background->width(), 900);
     }
 
-    // Shown maximised from inside its making, the window has its menu bar and client area shown
-    // before the event loop runs, and comes to the same picture as a window shown afterwards.
-    void a_window_opened_while_made_shows_the_same_picture()
-    {
-        QImage shownAfter;
-        {
-            FakeMessageBoxes boxes;
-            MainWindow window(&boxes, alwaysZero());
-            QVERIFY(!window.isVisible());
-            window.showMaximized();
-            settledPicture(window, shownAfter);
-            if (QTest::currentTestFailed())
-                return;
-        }
-        FakeMessageBoxes boxes;
-        MainWindow window(&boxes, alwaysZero(), nullptr, MainWindow::Opening::ShownMaximised);
-        QVERIFY(window.isVisible());
-        QVERIFY(window.isMaximized());
-        QVERIFY(window.menuBar()->isVisible());
-        QVERIFY(window.centralWidget()->isVisible());
-        // The play area waits for the first layout as ever.
-        QVERIFY(window.findChild<PlayArea*>(QStringLiteral("Ekran"))->isHidden());
-        QImage shownWhileMade;
-        settledPicture(window, shownWhileMade);
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(!shownAfter.isNull());
-        QCOMPARE(shownWhileMade.size(), shownAfter.size());
-        QVERIFY(shownWhileMade == shownAfter);
-    }
-
-    // The layout timer wakes the program every millisecond and the game timer goes on ticking
-    // while no piece falls: such events paint nothing. The window's size is still followed.
+    // The layout timer and the game timer go on firing while no piece falls: such events paint
+    // nothing. The window's size is still followed.
     void timer_events_while_idle_paint_nothing_data()
     {
         QTest::addColumn<bool>("gameStarted");
@@ -256,7 +214,7 @@ private slots:
             w.action("NewGame")->trigger();
         if (paused)
             w.action("Pause")->trigger();
-        w.window.paintPendingNow();
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         const QString score = w.label("Punkty")->text();
         EventCounter paints(QEvent::Paint);
@@ -267,7 +225,7 @@ private slots:
             w.window.tick();
         }
         QCoreApplication::processEvents();
-        w.window.paintPendingNow();
+        QCoreApplication::processEvents();
         QCOMPARE(paints.count, 0);
         QCOMPARE(w.label("Punkty")->text(), score);
 
@@ -285,7 +243,7 @@ private slots:
     {
         WindowUnderTest w;
         QVERIFY(showOnScreen(w));
-        w.window.paintPendingNow();
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         EventCounter paints(QEvent::Paint);
         paints.watchWithChildren(w.window);
@@ -295,7 +253,7 @@ private slots:
             QCoreApplication::sendEvent(&w.window, &focus);
         }
         QCoreApplication::processEvents();
-        w.window.paintPendingNow();
+        QCoreApplication::processEvents();
         QCOMPARE(paints.count, 0);
     }
 

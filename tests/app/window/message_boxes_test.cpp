@@ -45,19 +45,15 @@ public:
 
 QString plain(QString text) { return text.remove(QLatin1Char('&')); }
 
-// Gives the text label of every box that opens another name, as a Qt release might.
-class RenameTextLabel : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
-            if (auto* label = watched->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-                label->setObjectName(QStringLiteral("renamed"));
-        }
-        return false;
+// The label that shows the box's text.
+const QLabel* textLabel(const QMessageBox* box)
+{
+    for (const QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->text() == box->text())
+            return label;
     }
-};
-
+    return nullptr;
+}
 
 // How an open box laid out its text, measured independently of how the box sized itself.
 struct BoxFit {
@@ -76,7 +72,7 @@ void measureBoxThatOpensNext(BoxFit& fit)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const auto* label = textLabel(box);
         if (label) {
             const QRect area = label->contentsRect();
             fit.text = label->text();
@@ -228,7 +224,7 @@ private slots:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            const auto* label = textLabel(box);
             heard = label->accessibleName();
             // Laid out as the label's word wrap does, a little narrower than the whole line:
             // "(GPL-3.0-or-" would still fit on the first line.
@@ -289,6 +285,30 @@ private slots:
 
     // A box that lands partly off the screen once it is up (as a window manager now and then
     // maps it at the corner) goes back inside; a box moved within the screen stays where it is.
+    // A box maximised through a title bar that offers it goes back to its size and place.
+    void maximised_box_goes_back_to_its_size_and_place()
+    {
+        QRect fitted;
+        QRect afterwards;
+        bool wasMaximised = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            fitted = box->geometry();
+            box->setWindowState(Qt::WindowMaximized);
+            wasMaximised = box->isMaximized();
+            QTRY_VERIFY(!box->isMaximized());
+            afterwards = box->geometry();
+            box->close();
+        });
+        MessageBoxes boxes;
+        boxes.inform(QStringLiteral("SPADORN"), QString::fromUtf8("Gra skończona!"));
+        QVERIFY(wasMaximised);
+        QVERIFY(fitted.isValid());
+        QCOMPARE(afterwards, fitted);
+    }
+
     void box_moved_off_the_screen_goes_back_inside_data()
     {
         QTest::addColumn<QPoint>("movedTo");
@@ -401,26 +421,6 @@ private slots:
         QCOMPARE(shown.count > 0, shownAnew);
         QVERIFY(!minimisedAfter);
         QVERIFY(visibleAfter);
-    }
-
-    // The fitting finds the box's text by the name Qt gives its label; without it the box
-    // keeps Qt's own size, and says so.
-    void box_whose_text_label_has_another_name_warns()
-    {
-        RenameTextLabel rename;
-        qApp->installEventFilter(&rename);
-        QTest::ignoreMessage(QtWarningMsg, "the message box has no label named qt_msgbox_label: the box keeps Qt's own size");
-        bool opened = false;
-        QTimer::singleShot(0, [&opened] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                opened = true;
-                QTest::keyClick(box, Qt::Key_Return);
-            }
-        });
-        MessageBoxes boxes;
-        boxes.inform(QStringLiteral("SPADORN"), QString::fromUtf8("Gra skończona!"));
-        qApp->removeEventFilter(&rename);
-        QVERIFY(opened);
     }
 };
 
