@@ -18,7 +18,7 @@ declare -A groups=(
     [test-build]="libgtest-dev"
     # Running the tests that need no display (ctest -L unit): the fonts and Polish texts the Qt
     # tests compare against, the validators of the packaging metadata, and the asset script.
-    [unit]="qt6-translations-l10n fonts-urw-base35 fonts-dejavu-core fonts-liberation desktop-file-utils appstream man-db dpkg-dev python3"
+    [unit]="qt6-translations-l10n fonts-urw-base35 fonts-dejavu-core fonts-liberation fonts-dejavu-extra desktop-file-utils appstream man-db dpkg-dev python3"
     # Running the real-window tests (ctest -L e2e), the key-mashing run and the desktop storm (its
     # focus flipper is built against Xlib, the key holder of the Down taps against XTest).
     [e2e]="xvfb xauth xdotool x11-utils x11-apps imagemagick openbox x11-xserver-utils tesseract-ocr tesseract-ocr-pol weston dbus at-spi2-core python3 python3-pyatspi qt6-wayland fonts-dejavu-extra libx11-dev libxtst-dev"
