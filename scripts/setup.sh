@@ -5,6 +5,8 @@
 # argument everything for building, running, testing and measuring it; `setup.sh GROUP...` the
 # groups named; `setup.sh --list [GROUP...]` only prints their packages, one a line (without a
 # group, every group's). Safe to run again: when every package is already installed it only says so.
+# On Debian 13 and later (this machine's release, or SPADORN_SUITE for another one's list) the
+# few names that changed there are given as that release has them.
 set -euo pipefail
 
 declare -A groups=(
@@ -35,11 +37,21 @@ declare -A groups=(
 game_groups=(build run)
 all_groups=(build run test-build unit e2e desktops bench tools package coverage)
 
+# Debian 13 moved Liberation Sans Narrow out of fonts-liberation into a package of its own.
+suite=${SPADORN_SUITE:-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
+declare -A later_names=([fonts-liberation]="fonts-liberation fonts-liberation-sans-narrow")
+
 packages_of() {
-    local group
+    local group package
     for group in "$@"; do
         [[ -n ${groups[$group]+set} ]] || { echo "setup: no package group $group (${!groups[*]})" >&2; exit 2; }
-        tr ' ' '\n' <<<"${groups[$group]}"
+        for package in ${groups[$group]}; do
+            if [[ $suite != bookworm && -n ${later_names[$package]+set} ]]; then
+                tr ' ' '\n' <<<"${later_names[$package]}"
+            else
+                echo "$package"
+            fi
+        done
     done | awk '!seen[$0]++'
 }
 

@@ -35,8 +35,8 @@ versions() {
     in_root dpkg-query -W -f='${Package} ${Version}\n' "$@" | sed 's/^/  /'
 }
 
-mapfile -t build_packages < <(bash scripts/setup.sh --list build)
-mapfile -t test_packages < <(bash scripts/setup.sh --list build test-build unit e2e package; echo clang)
+mapfile -t build_packages < <(SPADORN_SUITE=$chroot_suite bash scripts/setup.sh --list build)
+mapfile -t test_packages < <(SPADORN_SUITE=$chroot_suite bash scripts/setup.sh --list build test-build unit e2e package; echo clang)
 
 step "$chroot_suite: a minimal chroot with the build group only: ${build_packages[*]}"
 chroot_unpack "$(chroot_tarball "${build_packages[@]}")" "$root"
