@@ -43,3 +43,10 @@ message(STATUS "Debian build flags: ${spadorn_deb_CPPFLAGS} ${spadorn_deb_CXXFLA
 include(CheckPIESupported)
 check_pie_supported(LANGUAGES C CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+# moc's files include the headers they are made from, by default by a path relative to the build
+# folder: for a build folder outside the sources that path runs through the sources' own folder
+# name, and so into the debug information and the build id. With the path prefix they include
+# "app/window/main_window.h" through the project's include folder, which the map of the source
+# folder turns into "./app/window/main_window.h".
+set(CMAKE_AUTOMOC_PATH_PREFIX ON)

@@ -2,12 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test: the release build with all its tests
 # (engine, display, the Qt tests on the offscreen platform and the real-window tests under Xvfb),
-# the Debian package (built twice in two folders and bit-identical, hardened, lintian, apt, its
-# metadata, its unpacked binary in a real window, and installed, run and purged in a fresh
-# chroot), the unit tier in a chroot holding only the listed dependencies, the engine and display
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short key-mashing run
-# of the game; then the whole program under both sanitizers: its Qt tests, a minute of key mashing
-# and the desktop storm. Stops at the first stage that fails.
+# the Debian package (built twice, from this tree and from a copy of it elsewhere, and
+# bit-identical, hardened, lintian, apt, its metadata, its unpacked binary in a real window, and
+# installed, run and purged in a fresh chroot), the unit tier in a chroot holding only the listed
+# dependencies, the same on Debian 13 in its own chroots (with the clang build, the real-window
+# tests under openbox and weston and the package checked by Debian 13's lintian:
+# tests/packaging/release_chroot.sh, which takes sid too), the engine and display tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short key-mashing run of the game;
+# then the whole program under both sanitizers: its Qt tests, a minute of key mashing and the
+# desktop storm. Stops at the first stage that fails.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -75,15 +78,21 @@ test_asan() {
         ctest --preset asan
 }
 
-# The package twice, each from scratch, in two folders of different names: the two must be the
-# same to the bit. The first is then checked, and installed in a fresh chroot.
+# The package twice, each from scratch: from this tree, built inside it, and from a copy of its
+# sources in a folder of another name, built beside that copy. The two must be the same to the
+# bit. The first is then checked, and installed in a fresh chroot.
 package() {
-    local first second
+    local first second repro=build/repro
+    # One time for both builds: the copy has no history to take it from.
+    export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
     mkdir -p build
     bash scripts/package.sh build/package | tee build/package.log
     first=$(tail -n1 build/package.log)
-    bash scripts/package.sh build/package-again | tee build/package-again.log
-    second=$(tail -n1 build/package-again.log)
+    rm -rf "$repro"
+    mkdir -p "$repro/sources-copy"
+    git ls-files -z | tar --null --ignore-failed-read -T - -c | tar -x -C "$repro/sources-copy"
+    (cd "$repro/sources-copy" && bash scripts/package.sh ../package) | tee "$repro/package.log"
+    second=$(tail -n1 "$repro/package.log")
     echo
     sha256sum "$first" "$second"
     cmp "$first" "$second" || { echo "FAIL: two builds of the package differ (diffoscope tells where)" >&2; return 1; }
@@ -94,6 +103,10 @@ package() {
 
 unit_chroot() {
     bash tests/packaging/unit_chroot.sh
+}
+
+debian13_chroot() {
+    JOBS=$jobs bash tests/packaging/release_chroot.sh trixie
 }
 
 keymash() {
@@ -123,6 +136,7 @@ stage "build release" build_release
 stage "tests, release (ctest)" test_release
 stage "package: reproducible, hardened, lintian, apt, real window, clean-room install" package
 stage "chroot: plain build with the build dependencies only, then the unit tier" unit_chroot
+stage "Debian 13 chroots: plain build, clang build, unit tier, real-window tests, package" debian13_chroot
 stage "build asan" build_asan
 stage "tests, asan + ubsan (ctest)" test_asan
 stage "key mashing, ${keymash_seconds} s" keymash

@@ -207,8 +207,19 @@ desktop_launch() {
     local log=$1
     shift
     if ((${#desktop_as_user[@]})); then
+        # A program of the build may lie in a folder only its owner may enter (a clone in a
+        # home folder of mode 700): the user then runs a copy of it from the work folder.
+        local arg args=() copies=$x11_workdir/as-user
+        for arg in "$@"; do
+            if [[ $arg == */* && -f $arg && -x $arg ]] && ! runuser -u "$desktop_user" -- test -x "$arg"; then
+                mkdir -p -m 755 "$copies"
+                install -m 755 "$arg" "$copies/" || x11_fail "could not copy $arg for $desktop_user"
+                arg=$copies/$(basename "$arg")
+            fi
+            args+=("$arg")
+        done
         # runuser stays the parent: the program's own PID is what /proc figures need.
-        "${desktop_as_user[@]}" "WAYLAND_DISPLAY=$WAYLAND_DISPLAY" QT_QPA_PLATFORM=wayland "$@" >"$log" 2>&1 &
+        "${desktop_as_user[@]}" "WAYLAND_DISPLAY=$WAYLAND_DISPLAY" QT_QPA_PLATFORM=wayland "${args[@]}" >"$log" 2>&1 &
         x11_pids+=("$!")
         desktop_waitable_pid=$!
         local child=

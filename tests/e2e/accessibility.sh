@@ -34,12 +34,21 @@ for value in Punkty GameSpeed Lines; do
     x11_log "label read as \"$expected\""
 done
 
-# Inside the play area: every object that is not a label and has a name (the well, the preview).
-named_parts=$(awk -F'\t' '
-    $2 == "frame" && $1 > 1 { inside = $1; next }
-    inside && $1 <= inside { inside = 0 }
-    inside && $2 != "label" && $3 != "" { printf "%s \"%s\"\n", $2, $3 }' "$tree")
-x11_log "named parts of the play area: $(tr '\n' ' ' <<<"$named_parts")"
+# The play area is the object that holds the value labels, whatever role the Qt in use gives it
+# (a frame on Qt 6.4, a panel on 6.8); inside it, every object that is not a label and has a
+# name: the well and the preview. Printed: the play area's role, then a line per part.
+score_label="${x11_label_caption[Label1]} ${x11_label_caption[Punkty]}"
+play_area=$(awk -F'\t' -v label="$score_label" '
+    { depth[NR] = $1; role[NR] = $2; name[NR] = $3 }
+    !area && $2 == "label" && $3 == label { for (area = NR - 1; area > 0 && depth[area] >= $1; area--) continue }
+    END {
+        if (!area) exit 1
+        print role[area]
+        for (i = area + 1; i <= NR && depth[i] > depth[area]; i++)
+            if (role[i] != "label" && name[i] != "") printf "%s \"%s\"\n", role[i], name[i]
+    }' "$tree") || x11_fail "no object holds the label read as \"$score_label\""
+named_parts=$(tail -n +2 <<<"$play_area")
+x11_log "named parts of the play area (role $(head -n 1 <<<"$play_area")): $(tr '\n' ' ' <<<"$named_parts")"
 (($(grep -c . <<<"$named_parts") >= 2)) || x11_fail "the well and the preview do not both have accessible names"
 
 # The score, once it has changed, is read with its caption and agrees with the screen. A short

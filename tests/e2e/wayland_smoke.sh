@@ -76,25 +76,47 @@ well_wait_left "well_left <= start - well_pitch + 3 && well_left >= start - well
     x11_fail "Left did not move the piece (first lit column $start, now $well_left)"
 x11_log "Ctrl+N showed a piece at x $start, Left moved it to $well_left"
 
-# The quit box is another surface, placed where the compositor likes: it is there once the
-# light grey of a box covers some of the window below the menu bar (the falling piece keeps
+# The quit box is another surface, placed where the compositor likes: anywhere on the output,
+# over the window's title and menu bars too, which are of the box's light grey. So the box is
+# the light grey where the screen before Ctrl+Q was not of that grey (the falling piece keeps
 # changing the picture, so a mere change would not do).
-box_share() {
-    convert "$1" -crop "$((out_w - 20))x$((out_h - 100))+$((out_x + 10))+$((out_y + 90))" +repage \
-        -fill white -fuzz 2% -opaque 'rgb(239,239,239)' -fill black +opaque white -colorspace Gray -format '%[fx:mean]' info:
+box_grey='rgb(239,239,239)'
+out_crop=${out_w}x${out_h}+${out_x}+${out_y}
+# box_grey_mask SHOT: white where SHOT is of the box's grey, black elsewhere (on stdout, as PGM).
+box_grey_mask() { convert "$1" -fill white -fuzz 2% -opaque "$box_grey" -fill black +opaque white -colorspace Gray pgm:-; }
+# new_grey SHOT OUT: SHOT with black wherever the screen before Ctrl+Q was of the box's grey.
+new_grey() {
+    box_grey_mask "$x11_workdir/before.ppm" | convert "$1" \( - -negate \) -compose Multiply -composite "$2"
 }
+box_share() {
+    new_grey "$1" "$x11_workdir/new-grey.ppm"
+    convert "$x11_workdir/new-grey.ppm" -crop "$out_crop" +repage -fill white -fuzz 2% -opaque "$box_grey" \
+        -fill black +opaque white -colorspace Gray -format '%[fx:mean]' info:
+}
+x11_screenshot "$x11_workdir/before.ppm"
 xdotool key ctrl+q
 deadline=$(($(now_ms) + 10000))
 until x11_screenshot "$x11_workdir/quit.ppm" && awk -v s="$(box_share "$x11_workdir/quit.ppm")" 'BEGIN { exit !(s > 0.005) }'; do
     (($(now_ms) < deadline)) || x11_fail "Ctrl+Q showed no box"
 done
 
-# The box's whole title and text: the box is the light grey region over the window.
+# The box's whole title and text: the box is the light grey region that was not there before,
+# in rows of 20 pixels or more (not the odd pixel of a text drawn anew).
 "$x11_python" "$here/a11y_probe.py" box "$game_pid" 10 "$x11_workdir/quit-title.txt" "$x11_workdir/quit-text.txt" ||
     x11_fail "the program reports no open box through AT-SPI"
 x11_stable_screenshot "$x11_workdir/quit.ppm" 5 || true
-read -r box_l box_t box_r box_b < <(x11_probe bbox "$x11_workdir/quit.ppm" $((out_x + 10)) $((out_y + 90)) \
-    $((out_x + out_w - 10)) $((out_y + out_h - 10)) 239 239 239) || x11_fail "the quit box is not to be found"
+new_grey "$x11_workdir/quit.ppm" "$x11_workdir/new-grey.ppm"
+read -r box_l box_t box_r box_b < <(x11_probe bbox "$x11_workdir/new-grey.ppm" "$out_x" "$out_y" \
+    $((out_x + out_w - 1)) $((out_y + out_h - 1)) 239 239 239 20) || x11_fail "the quit box is not to be found"
+# Where the box covers the title or menu bar, the part over it was of that grey before: its top
+# is then the top of the band of rows right above what was found that held that grey in a tenth
+# or more of the box's width (a row through the menu's words is far from all grey).
+if ((box_t > out_y)); then
+    band=$(box_grey_mask "$x11_workdir/before.ppm" |
+        convert - -crop "$((box_r - box_l + 1))x$((box_t - out_y))+${box_l}+${out_y}" +repage -scale '1x!' -depth 8 txt:- |
+        awk -F'[,:() ]+' 'NR > 1 { grey[$2] = $3 } END { for (y = NR - 2; y >= 0 && grey[y] >= 26; y--) n++; print n + 0 }')
+    box_t=$((box_t - band))
+fi
 x11_log "quit box at x $box_l-$box_r, y $box_t-$box_b"
 x11_ocr "$x11_workdir/quit.ppm" "$box_l" "$box_t" $((box_r - box_l + 1)) $((box_b - box_t + 1)) 4 >"$x11_workdir/quit-read.txt"
 text_failures=0

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The files a desktop and a distribution read: the desktop entry and the AppStream metadata pass
-# their validators, the manual page formats without a warning, and the changelog's newest entry
-# is the project's version.
+# their validators (the metadata without a pedantic hint, and with no home page: see
+# appstream_check.sh), the manual page formats without a warning, and the changelog's newest
+# entry is the project's version.
 #
 # usage: check_metadata.sh VERSION DESKTOP_FILE METAINFO MANPAGE CHANGELOG
 set -euo pipefail
@@ -16,8 +17,8 @@ echo "desktop-file-validate $desktop_file"
 out=$(desktop-file-validate "$desktop_file" 2>&1) || fail "desktop-file-validate: $out"
 [[ -z $out ]] || fail "desktop-file-validate has something to say: $out"
 
-echo "appstreamcli validate --no-net $metainfo"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+source "$(dirname "${BASH_SOURCE[0]}")/appstream_check.sh"
+appstream_validate validate "$metainfo" || fail "appstreamcli validate"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "no release $version in $metainfo"
 # AppStream 1.0 reads the developer from <developer id=...><name>; <developer_name> is deprecated.
 grep -q '<developer id="[^"]\+">' "$metainfo" || fail "no <developer id=...> in $metainfo"

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a distribution and a player meet it: its control fields hold the section
 # and the run-time needs that no library link shows; lintian finds no error, no warning and no
-# information tag; apt can install it here; its binary is hardened as a Debian build makes it
+# information tag (the home page AppStream 1.0 asks for aside: appstream_check.sh); apt can
+# install it here; its binary is hardened as a Debian build makes it
 # (hardening-check, and _FORTIFY_SOURCE on every compile line of the build) and carries no
 # .comment section; and unpacked into a scratch root, its desktop entry and metadata validate,
 # AppStream compose makes a component with an icon from it, and its binary passes the
@@ -35,8 +36,15 @@ for need in qt6-translations-l10n fonts-urw-base35 fonts-dejavu-core libqt6widge
 done
 [[ $(field Recommends) == qt6-wayland ]] || fail "Recommends $(field Recommends), not qt6-wayland"
 
-step "lintian"
-lintian --display-info --fail-on error,warning,info "$deb" 2>/dev/null | tee "$scratch/lintian.txt" ||
+source tests/packaging/appstream_check.sh
+lintian_options=(--display-info --fail-on error,warning,info)
+# lintian runs appstreamcli validate-tree itself, with no way to lower a tag: where the validator
+# asks for a home page it reports appstream-metadata-validation-failed for that alone. The
+# metadata is validated below with only that tag lowered.
+((appstream_asks_homepage == 0)) || lintian_options+=(--suppress-tags appstream-metadata-validation-failed)
+
+step "lintian ${lintian_options[*]}"
+lintian "${lintian_options[@]}" "$deb" 2>/dev/null | tee "$scratch/lintian.txt" ||
     fail "lintian reports an error, a warning or an information tag"
 [[ ! -s $scratch/lintian.txt ]] || fail "lintian has something to say"
 echo "lintian: no error, no warning, no information tag"
@@ -49,7 +57,7 @@ step "dpkg -x into $scratch/root"
 root=$scratch/root
 dpkg -x "$deb" "$root"
 desktop=$root/usr/share/applications/pl.vorlen.Spadorn.desktop
-metainfo=$root/usr/share/metainfo/pl.vorlen.Spadorn.metainfo.xml
+metainfo=$root/usr/share/metainfo/pl.vorlen.spadorn.metainfo.xml
 for file in usr/games/spadorn usr/share/man/man6/spadorn.6.gz usr/share/doc/spadorn/copyright \
     usr/share/doc/spadorn/changelog.gz usr/share/icons/hicolor/scalable/apps/pl.vorlen.Spadorn.svg \
     usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/pl.vorlen.Spadorn.png; do
@@ -78,18 +86,19 @@ echo "usr/games/spadorn: no .comment section"
 
 step "desktop entry and metainfo"
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
-appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
+appstream_validate validate "$metainfo" || fail "appstreamcli validate"
+appstream_validate validate-tree "$root" || fail "appstreamcli validate-tree"
 
 step "appstreamcli compose"
 appstreamcli compose --no-net --origin=spadorn --result-root="$scratch/compose" "$root"
 catalogue=$(zcat "$scratch"/compose/usr/share/swcatalog/xml/spadorn.xml.gz)
-grep -q '<id>pl.vorlen.Spadorn</id>' <<<"$catalogue" || fail "the catalogue has no component pl.vorlen.Spadorn"
-grep -q '<icon type="cached" width="64" height="64">pl.vorlen.Spadorn.png</icon>' <<<"$catalogue" ||
+grep -q '<id>pl.vorlen.spadorn</id>' <<<"$catalogue" || fail "the catalogue has no component pl.vorlen.spadorn"
+# PNG, or JPEG XL where AppStream makes that (sid's 1.2 does).
+grep -qE '<icon type="cached" width="64" height="64">pl\.vorlen\.spadorn\.(png|jxl)</icon>' <<<"$catalogue" ||
     fail "the component has no 64 px icon: $catalogue"
-[[ -s $scratch/compose/usr/share/swcatalog/icons/spadorn/64x64/pl.vorlen.Spadorn.png ]] ||
+compgen -G "$scratch/compose/usr/share/swcatalog/icons/spadorn/64x64/pl.vorlen.spadorn.*" >/dev/null ||
     fail "compose wrote no 64 px icon"
-echo "compose: component pl.vorlen.Spadorn with its icons"
+echo "compose: component pl.vorlen.spadorn with its icons"
 
 step "the unpacked binary in a real window"
 bash tests/e2e/smoke_window.sh "$root/usr/games/spadorn" "$desktop"

@@ -1,12 +1,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Minimal Debian chroots (mmdebstrap, variant minbase) of this machine's own release and archive,
-# for checks that must not see what is installed here. Source it from bash, as root.
+# or of another release from the same archive, for checks that must not see what is installed
+# here. Source it from bash, as root.
 #
 # chroot_tarball [PACKAGE...] prints the path of a tarball of such a chroot with PACKAGE... added.
 # It is kept in $SPADORN_CHROOT_CACHE (default /var/cache/spadorn-chroot) under a name made from
 # the package list and the archive entries, and made again when older than a day, so a second
 # run on the same machine skips the download while a fresh machine makes its own. Tarballs not
-# used for two days are removed.
+# used for two days are removed. Set chroot_suite before sourcing to name another release
+# (default this machine's): trixie, sid, ... Another stable release takes this machine's entries
+# under its own name (trixie, trixie-updates, trixie-security); sid takes the main archive alone,
+# and apt there accepts a Release file past its date, which the archive this machine reaches may
+# hold.
 #
 # chroot_unpack TARBALL DIR unpacks one into DIR; chroot_run DIR COMMAND... runs a command in it
 # with /proc, /dev/pts and /dev/shm mounted in a private mount and PID namespace: the mounts
@@ -14,6 +19,8 @@
 # also shows HOST_DIR, read-only, at DIR inside.
 
 chroot_cache=${SPADORN_CHROOT_CACHE:-/var/cache/spadorn-chroot}
+chroot_host_suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+chroot_suite=${chroot_suite:-$chroot_host_suite}
 
 # chroot_sources FILE: the host's entries for the Debian archive (one-line and deb822 alike), as
 # a deb822 file; other repositories apt may know are left out.
@@ -45,11 +52,31 @@ chroot_sources() {
         done
     } >"$1"
     grep -q '^URIs:' "$1" || { echo "chroot: no Debian archive in /etc/apt/sources.list*" >&2; return 1; }
+    [[ $chroot_suite == "$chroot_host_suite" ]] && return 0
+    # Another release: each suite named anew, those sid lacks left out, entries left empty dropped.
+    awk -v host="$chroot_host_suite" -v suite="$chroot_suite" 'BEGIN { RS = "" }
+        { n = split($0, lines, "\n"); out = ""; keep = 1
+          for (k = 1; k <= n; k++) {
+              if (lines[k] ~ /^Suites:/) {
+                  m = split(substr(lines[k], 8), names, " "); kept = ""
+                  for (j = 1; j <= m; j++) {
+                      name = names[j]
+                      if (index(name, host) != 1) continue
+                      rest = substr(name, length(host) + 1)
+                      if (suite ~ /^(sid|unstable)$/ && rest != "") continue
+                      kept = kept " " suite rest
+                  }
+                  if (kept == "") keep = 0
+                  lines[k] = "Suites:" kept
+              }
+              out = out lines[k] "\n"
+          }
+          if (keep) printf "%s\n", out }' "$1" >"$1.new" && mv "$1.new" "$1"
+    grep -q '^URIs:' "$1" || { echo "chroot: no entry of the archive fits $chroot_suite" >&2; return 1; }
 }
 
 chroot_tarball() {
-    local suite sources key tarball work packages
-    suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    local suite=$chroot_suite sources key tarball work packages options=()
     work=$(mktemp -d "${TMPDIR:-/tmp}/spadorn-chroot.XXXXXX")
     sources=$work/debian.sources
     chroot_sources "$sources" || { rm -rf "$work"; return 1; }
@@ -63,7 +90,8 @@ chroot_tarball() {
         echo "chroot: cached $tarball (${packages:-minbase only})" >&2
     else
         echo "chroot: mmdebstrap $suite minbase${packages:+ with $packages}" >&2
-        mmdebstrap --quiet --variant=minbase --mode=root ${packages:+--include="$packages"} \
+        [[ ! $suite =~ ^(sid|unstable)$ ]] || options+=(--aptopt='Acquire::Check-Valid-Until "false"')
+        mmdebstrap --quiet --variant=minbase --mode=root "${options[@]}" ${packages:+--include="$packages"} \
             "$suite" "$work/chroot.tar" "$sources" >&2 || { rm -rf "$work"; return 1; }
         mv "$work/chroot.tar" "$tarball"
     fi

@@ -23,8 +23,6 @@ struct MenuRow {
     const char* shortcut;
     Check check;
     bool separator { false };
-
-    friend bool operator==(const MenuRow&, const MenuRow&) = default;
 };
 
 QString describe(const MenuRow& row)
