@@ -61,13 +61,13 @@ no_warnings "$scratch/clang.log"
 echo "built the game and its tests, no warning"
 
 # run_tests NAME COMMAND...: runs tests in the chroot; on success shows each test's line (the
-# unit tier only its summary), on failure the end of their output.
+# unit tier only its summary), on failure every line that tells of one and the output's end.
 run_tests() {
     local name=$1 lines='^ *[0-9]+/[0-9]+ Test +#|tests passed'
     shift
     [[ $name != unit ]] || lines='tests passed'
     in_root env SPADORN_E2E_REQUIRE_TOOLS=1 "$@" >"$scratch/$name.log" 2>&1 ||
-        fail "$name: $(tail -n 60 "$scratch/$name.log")"
+        fail "$name:"$'\n'"$(grep -E 'FAIL|\*\*\*Failed' "$scratch/$name.log")"$'\n'"$(tail -n 20 "$scratch/$name.log")"
     grep -E "$lines" "$scratch/$name.log"
 }
 
