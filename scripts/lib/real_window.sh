@@ -305,6 +305,11 @@ x11_open_game() {
     timeout 10 xdotool windowactivate --sync "$wid" || x11_fail "could not activate the window"
 }
 
+# x11_fkey N: presses and releases the function key FN (1 to 10) by its key code. Newer keyboard
+# data (Debian sid's) lists FN on levels that take Alt as well, and `xdotool key FN` then sends
+# Alt with it.
+x11_fkey() { xdotool key $((66 + $1)); }
+
 # x11_game_paused [LOG]: the game's log (LOG, by default game.log; with spadorn.game.debug logging
 # on, as x11_start_game has it) says the game is paused now.
 x11_game_paused() {

@@ -578,10 +578,10 @@ for hold in 480 720; do
     drop_and_pause "$hold"
     well_cells "$x11_workdir/painted.txt"
     x11_screenshot "$x11_workdir/before_shape.ppm"
-    xdotool key F5
+    x11_fkey 5
     poll_until 5 screen_changed "$x11_workdir/before_shape.ppm" || check false "F5 did not change the cells' shape"
     well_cells "$x11_workdir/repainted.txt"
-    xdotool key F6
+    x11_fkey 6
     if cells=$(well_cells_differ "$x11_workdir/painted.txt" "$x11_workdir/repainted.txt"); then
         check false "after a fast drop of $hold ms the well on the screen differs from the well painted anew (left: as painted during the drop; right: anew): $cells"
     else

@@ -74,8 +74,8 @@ while (($(now_ms) < end)); do
     elif ((roll < 85)); then
         xdotool key ctrl+p
     else
-        pick F5 F6 F7
-        xdotool key "$picked"
+        pick 5 6 7
+        x11_fkey "$picked"
     fi
     keys_sent=$((keys_sent + 1))
     sleep "0.0$((1 + RANDOM % 5))"

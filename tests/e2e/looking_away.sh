@@ -260,7 +260,7 @@ menu_shows() {
 }
 new_game
 pauses=$(away_pauses)
-xdotool key F10
+x11_fkey 10
 if poll_until 5 menu_shows; then
     x11_log "F10 dropped the menu \"Gra\" down"
     check 'well_stands 1500' "the well changed while the menu was down"

@@ -54,7 +54,7 @@ x11_wait_no_other_window "$game_pid" "$wid" 5 || x11_fail "Escape did not close 
 left_moves_piece "a menu dropped down with Alt+G and closed with Escape"
 xdotool key Right
 
-xdotool key F10
+x11_fkey 10
 x11_wait_other_window "$game_pid" "$wid" 5 >/dev/null || x11_fail "F10 dropped no menu down"
 xdotool key Escape
 x11_wait_no_other_window "$game_pid" "$wid" 5 || x11_fail "Escape did not close the menu"
