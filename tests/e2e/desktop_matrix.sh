@@ -45,13 +45,6 @@ idle_cpu_limit=15
 desktop_start "$desktop" "${DESKTOP_SCREEN:-1024x768}"
 read -r area_x area_y area_w area_h <<<"$desktop_area"
 failures=0
-check() {
-    if ! eval "$1"; then
-        x11_log "FAIL: $2"
-        failures=$((failures + 1))
-        x11_keep_workdir=1
-    fi
-}
 
 # game_start N [DEBUG]: starts the game with its layouts and activations logged (and the
 # Wayland requests with DEBUG) and waits until it shows the well; sets game_pid, game_log and,

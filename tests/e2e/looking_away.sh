@@ -35,13 +35,6 @@ desktop_start "$desktop"
 read -r area_x area_y area_w area_h <<<"$desktop_area"
 
 failures=0 verdicts=()
-check() {
-    if ! eval "$1"; then
-        x11_log "FAIL: $2"
-        failures=$((failures + 1))
-        x11_keep_workdir=1
-    fi
-}
 # begin NAME / verdict: the checks between them make the verdict of NAME; not_possible REASON
 # gives it instead when the desktop offers no way to make them.
 begin() { check_name=$1 failures_before=$failures; }

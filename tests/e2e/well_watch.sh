@@ -7,6 +7,16 @@ source "$well_watch_dir/../../scripts/lib/real_window.sh"
 
 well_shot=$x11_workdir/well.ppm
 
+# check CONDITION MESSAGE: evaluates CONDITION; when it is false, logs MESSAGE as a failure, counts
+# it in `failures` and keeps the work folder, and the test goes on.
+check() {
+    if ! eval "$1"; then
+        x11_log "FAIL: $2"
+        failures=$((failures + 1))
+        x11_keep_workdir=1
+    fi
+}
+
 # well_open_game GAME: a 1024x768 display with its window manager, the game's window there with
 # the keyboard focus, and its well found.
 well_open_game() {
